@@ -1,0 +1,36 @@
+# The two commands of the README: `make play` and `make test`.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+CMAKE_FLAGS ?=
+JOBS       ?= $(shell nproc)
+DATA_DIR   ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/blockshift
+
+.PHONY: play test deps build build-asan clean
+
+deps:
+	@tools/deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBLOCKSHIFT_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test: build build-asan
+	@echo "== normal build =="
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@echo "== sanitizer build =="
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+play: build
+	@if [ ! -x $(BUILD)/app/blockshift ]; then echo "Nothing to play yet."; exit 0; fi
+	@mkdir -p "$(DATA_DIR)"
+	@cp $(BUILD)/art/*.vga "$(DATA_DIR)/"
+	@echo "Pictures and save files live in $(DATA_DIR)"
+	cd "$(DATA_DIR)" && "$(CURDIR)/$(BUILD)/app/blockshift"
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)
