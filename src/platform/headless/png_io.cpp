@@ -1,0 +1,200 @@
+#include "platform/headless/png_io.hpp"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace blockshift::platform {
+
+namespace {
+
+constexpr std::uint32_t kMaxSide = 4096;
+
+// libpng reports errors through a longjmp to the setjmp of the function that drives it; the
+// message goes here first. Every object with a destructor lives outside the jumped-over frames.
+struct PngContext {
+    char message[200] = "";
+};
+
+void onPngError(png_structp png, png_const_charp text) {
+    auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
+    // libpng's stdio reader says only "Read Error" when the file ends early.
+    if (std::strcmp(text, "Read Error") == 0) text = "the file ends early";
+    std::snprintf(context->message, sizeof context->message, "%s", text);
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+struct File {
+    std::FILE* f = nullptr;
+    ~File() {
+        if (f) std::fclose(f);
+    }
+};
+
+// The libpng part of the writer, with nothing in it that needs a destructor.
+bool encode(std::FILE* f, png_bytepp rows, std::uint32_t width, std::uint32_t height,
+            const png_color* colours, PngContext& context) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, colours, 256);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+struct Header {
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colourType = 0, interlace = 0;
+    png_colorp colours = nullptr;
+    int colourCount = 0;
+};
+
+// Reads the header and palette; fills `header` and returns false with a message on failure.
+// `image.pixels` is sized by the caller between the two calls below, so that no C++ object is
+// created inside a frame that libpng may jump out of.
+bool decodeHeader(png_structp png, png_infop info, Header& header, PngContext& context) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &header.width, &header.height, &header.depth, &header.colourType,
+                 &header.interlace, nullptr, nullptr);
+    if (header.colourType != PNG_COLOR_TYPE_PALETTE) {
+        std::snprintf(context.message, sizeof context.message,
+                      "not an indexed-colour PNG (colour type %d)", header.colourType);
+        return false;
+    }
+    if (!png_get_PLTE(png, info, &header.colours, &header.colourCount) ||
+        header.colourCount < 1) {
+        std::snprintf(context.message, sizeof context.message, "no palette");
+        return false;
+    }
+    if (header.depth < 8) png_set_packing(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool decodePixels(png_structp png, png_infop info, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, info);
+    return true;
+}
+
+} // namespace
+
+DacPalette IndexedImage::dacPalette() const {
+    DacPalette dac{};
+    for (std::size_t i = 0; i < dac.size(); ++i) dac[i] = pngLevelToDac(palette[i]);
+    return dac;
+}
+
+std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_t* indices,
+                            std::uint32_t width, std::uint32_t height, const DacPalette& dac) {
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+        return "image size out of range";
+    png_color colours[256];
+    for (int i = 0; i < 256; ++i) {
+        colours[i].red = dacToPngLevel(dac[3 * i]);
+        colours[i].green = dacToPngLevel(dac[3 * i + 1]);
+        colours[i].blue = dacToPngLevel(dac[3 * i + 2]);
+    }
+    std::vector<png_bytep> rows(height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        rows[y] = const_cast<png_bytep>(indices + std::size_t{y} * width);
+
+    std::string error;
+    {
+        File out;
+        out.f = std::fopen(file.string().c_str(), "wb");
+        if (!out.f) return file.string() + ": " + std::strerror(errno);
+        PngContext context;
+        if (!encode(out.f, rows.data(), width, height, colours, context))
+            error = file.string() + ": " + (context.message[0] ? context.message : "write failed");
+        else if (std::fflush(out.f) != 0 || std::ferror(out.f))
+            error = file.string() + ": " + std::strerror(errno);
+        if (std::fclose(out.f) != 0 && error.empty())
+            error = file.string() + ": " + std::strerror(errno);
+        out.f = nullptr;
+    }
+    if (!error.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
+    return error;
+}
+
+std::string readIndexedPng(const std::filesystem::path& file, IndexedImage& image) {
+    image = IndexedImage{};
+    File in;
+    in.f = std::fopen(file.string().c_str(), "rb");
+    if (!in.f) return file.string() + ": " + std::strerror(errno);
+
+    png_byte signature[8];
+    if (std::fread(signature, 1, 8, in.f) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+        return file.string() + ": not a PNG file";
+
+    PngContext context;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
+    if (!png) return file.string() + ": out of memory";
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return file.string() + ": out of memory";
+    }
+    png_init_io(png, in.f);
+    png_set_sig_bytes(png, 8);
+
+    Header header;
+    std::string error;
+    if (!decodeHeader(png, info, header, context)) {
+        error = context.message[0] ? context.message : "unreadable header";
+    } else {
+        IndexedImage result;
+        result.width = header.width;
+        result.height = header.height;
+        result.paletteEntries = static_cast<std::uint16_t>(header.colourCount);
+        for (int i = 0; i < header.colourCount; ++i) {
+            result.palette[3 * i] = header.colours[i].red;
+            result.palette[3 * i + 1] = header.colours[i].green;
+            result.palette[3 * i + 2] = header.colours[i].blue;
+        }
+        result.pixels.resize(std::size_t{header.width} * header.height);
+        std::vector<png_bytep> rows(header.height);
+        for (std::uint32_t y = 0; y < header.height; ++y)
+            rows[y] = result.pixels.data() + std::size_t{y} * header.width;
+        if (!decodePixels(png, info, rows.data())) {
+            error = context.message[0] ? context.message : "unreadable image data";
+        } else {
+            for (std::uint8_t index : result.pixels) {
+                if (index >= header.colourCount) {
+                    error = "pixel index " + std::to_string(index) + " outside the palette of " +
+                            std::to_string(header.colourCount) + " entries";
+                    break;
+                }
+            }
+            if (error.empty()) image = std::move(result);
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return error.empty() ? error : file.string() + ": " + error;
+}
+
+} // namespace blockshift::platform

@@ -1,0 +1,50 @@
+#pragma once
+// Indexed PNG files: the screen captures, the screenshots and the picture tool's exchange
+// format. The PNG palette holds 8-bit levels; the VGA DAC's 6-bit levels map onto them by
+// bit replication, so 63 becomes 255 and every DAC level survives the trip both ways.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/host.hpp"
+
+namespace blockshift::platform {
+
+constexpr std::uint8_t dacToPngLevel(std::uint8_t v) {
+    v &= 0x3F;
+    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+constexpr std::uint8_t pngLevelToDac(std::uint8_t v) { return static_cast<std::uint8_t>(v >> 2); }
+
+struct IndexedImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels; // width * height palette indices, row by row
+    // Red, green, blue at 8 bits for each palette entry in the file; entries the file does
+    // not have are 0.
+    std::array<std::uint8_t, 768> palette{};
+    std::uint16_t paletteEntries = 0; // 1 to 256
+
+    // The palette as DAC levels (0 to 63).
+    DacPalette dacPalette() const;
+};
+
+// Writes `indices` (width * height bytes, row by row) as an 8-bit indexed PNG whose 256
+// palette entries are `dac` shown at 8 bits. Returns an empty string on success, else what
+// went wrong; a file that could not be written whole is removed.
+std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_t* indices,
+                            std::uint32_t width, std::uint32_t height, const DacPalette& dac);
+
+inline std::string writeIndexedPng(const std::filesystem::path& file, const FrameBuffer& frame,
+                                   const DacPalette& dac) {
+    return writeIndexedPng(file, frame.data(), kScreenWidth, kScreenHeight, dac);
+}
+
+// Reads an indexed PNG (any bit depth of 1 to 8, interlaced or not) into `image`. Returns an
+// empty string on success, else a one-line reason (not a PNG, not indexed, truncated, a pixel
+// outside the palette, larger than 4096 x 4096); `image` is then left empty.
+std::string readIndexedPng(const std::filesystem::path& file, IndexedImage& image);
+
+} // namespace blockshift::platform
