@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/game.hpp"
 
 namespace blockshift::display {
 
@@ -66,47 +65,4 @@ void drawFrame(FrameBuffer& screen, std::uint16_t width, std::uint16_t height,
     if (height > 1) horizontal(row);
 }
 
-namespace {
-
-// Runs `move(screenRow, savedRow)` for the 130 dialog rows, in order, over both pieces of the
-// save area.
-template <typename Move> void eachDialogRow(Game& g, Move move) {
-    std::uint8_t* screen = g.screen().data() + screenOffset(kDialogX, kDialogY);
-    std::uint8_t* saved = g.pictures.tileSheet.data() + kDialogSaveInTileSheet;
-    for (std::uint16_t i = 0; i < kDialogRowsInTileSheet; ++i, screen += kPitch, saved += kDialogWidth)
-        move(screen, saved);
-    saved = g.pictures.dialogSaveTail.data();
-    for (std::uint16_t i = kDialogRowsInTileSheet; i < kDialogRows;
-         ++i, screen += kPitch, saved += kDialogWidth)
-        move(screen, saved);
-}
-
-} // namespace
-
-void saveDialogArea(Game& g) {
-    eachDialogRow(g, [](const std::uint8_t* screen, std::uint8_t* saved) {
-        std::memcpy(saved, screen, kDialogWidth);
-    });
-}
-
-void restoreDialogArea(Game& g) {
-    eachDialogRow(g, [](std::uint8_t* screen, const std::uint8_t* saved) {
-        std::memcpy(screen, saved, kDialogWidth);
-    });
-}
-
-void drawFilePanel(Game& g) {
-    copyRect(g.screen(), g.pictures.winSheet, screenOffset(160, 131), screenOffset(80, 75), 43,
-             159);
-}
-
 } // namespace blockshift::display
-
-static_assert(blockshift::display::kDialogSaveInTileSheet +
-                  std::size_t{blockshift::display::kDialogRowsInTileSheet} *
-                      blockshift::display::kDialogWidth ==
-              std::tuple_size_v<decltype(blockshift::PictureBuffers::tileSheet)>);
-static_assert(std::size_t{blockshift::display::kDialogRows -
-                          blockshift::display::kDialogRowsInTileSheet} *
-                  blockshift::display::kDialogWidth ==
-              std::tuple_size_v<decltype(blockshift::PictureBuffers::dialogSaveTail)>);
