@@ -42,12 +42,12 @@ inline constexpr std::array<NarrowColumn, 2> narrowColumns{{
 
 namespace detail {
 
-template <std::size_t N>
-constexpr std::array<Rect, 4 * N> makeLineZones(std::uint16_t levelIndex) {
+template <std::size_t N> constexpr std::array<Rect, 4 * N> makeLineZones(std::uint16_t levelIndex) {
     const MarkerLayout& m = markerLayouts[levelIndex];
     std::array<Rect, 4 * N> zones{};
     for (std::uint16_t l = 1; l <= N; ++l) {
-        const auto pos = static_cast<std::uint16_t>((l - 1) * m.cellPitch + m.blockGap * ((l - 1) / 4));
+        const auto pos =
+            static_cast<std::uint16_t>((l - 1) * m.cellPitch + m.blockGap * ((l - 1) / 4));
         std::uint16_t columnWidth = m.columnMarkerWidth;
         for (const auto& n : narrowColumns)
             if (n.levelIndex == levelIndex && n.column == l) columnWidth = n.width;
@@ -77,11 +77,16 @@ inline constexpr std::array<Rect, 80> lineZones4 = detail::makeLineZones<20>(3);
 // The 4 * N marker rectangles of a level; empty outside 0 to 3.
 constexpr std::span<const Rect> lineZonesOf(std::uint16_t levelIndex) {
     switch (levelIndex) {
-    case 0: return lineZones1;
-    case 1: return lineZones2;
-    case 2: return lineZones3;
-    case 3: return lineZones4;
-    default: return {};
+    case 0:
+        return lineZones1;
+    case 1:
+        return lineZones2;
+    case 2:
+        return lineZones3;
+    case 3:
+        return lineZones4;
+    default:
+        return {};
     }
 }
 

@@ -33,10 +33,10 @@ struct SideStrip {
 
 // The same for every level; tested in this order, so a corner belongs to the earlier side.
 inline constexpr std::array<SideStrip, 4> sideStrips{{
-    {{134, 28, 149, 173}, 4}, // left
+    {{134, 28, 149, 173}, 4},  // left
     {{147, 173, 295, 188}, 3}, // bottom
-    {{295, 26, 310, 173}, 2}, // right
-    {{145, 12, 300, 27}, 1}, // top
+    {{295, 26, 310, 173}, 2},  // right
+    {{145, 12, 300, 27}, 1},   // top
 }};
 
 } // namespace blockshift::data

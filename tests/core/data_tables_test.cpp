@@ -23,8 +23,12 @@ bool overlap(const Rect& a, const Rect& b) {
     return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
 }
 
-std::uint16_t width(const Rect& r) { return static_cast<std::uint16_t>(r.x2 - r.x1 + 1); }
-std::uint16_t height(const Rect& r) { return static_cast<std::uint16_t>(r.y2 - r.y1 + 1); }
+std::uint16_t width(const Rect& r) {
+    return static_cast<std::uint16_t>(r.x2 - r.x1 + 1);
+}
+std::uint16_t height(const Rect& r) {
+    return static_cast<std::uint16_t>(r.y2 - r.y1 + 1);
+}
 
 TEST(Targets, ZeroOutsideSquareOneColourPerBlockAllBlocksDifferent) {
     for (std::size_t level = 0; level < kLevels; ++level) {
@@ -50,11 +54,11 @@ TEST(Targets, ZeroOutsideSquareOneColourPerBlockAllBlocksDifferent) {
 }
 
 TEST(Targets, BlockColoursLandWhereTheTablesPutThem) {
-    EXPECT_EQ(levelTargets[0][4], 31);            // level 1, block (0, 1)
-    EXPECT_EQ(levelTargets[1][8 * 20 + 11], 16);  // level 2, last block
-    EXPECT_EQ(levelTargets[2][8 * 20 + 8], 5);    // level 3, block (2, 2)
-    EXPECT_EQ(levelTargets[3][19 * 20 + 19], 3);  // level 4, last cell
-    EXPECT_EQ(levelTargets[3][12 * 20 + 0], 8);   // level 4, block (3, 0)
+    EXPECT_EQ(levelTargets[0][4], 31);           // level 1, block (0, 1)
+    EXPECT_EQ(levelTargets[1][8 * 20 + 11], 16); // level 2, last block
+    EXPECT_EQ(levelTargets[2][8 * 20 + 8], 5);   // level 3, block (2, 2)
+    EXPECT_EQ(levelTargets[3][19 * 20 + 19], 3); // level 4, last cell
+    EXPECT_EQ(levelTargets[3][12 * 20 + 0], 8);  // level 4, block (3, 0)
 }
 
 TEST(Palette, DefinedEntriesAndBlackRest) {
@@ -101,8 +105,8 @@ TEST(LineZones, ExamplesAndNarrowColumns) {
         {3, 4, 11, {134, 101, 148, 106}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level + 1 << " d " << c.direction
-                                        << " l " << c.line);
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level + 1 << " d " << c.direction << " l " << c.line);
         const auto zones = lineZonesOf(c.level);
         const Rect& r = zones[lineZoneIndex(levelSpecs[c.level].boardSize, c.direction, c.line)];
         EXPECT_TRUE(r == c.rect) << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2;
@@ -185,8 +189,9 @@ TEST(SideStrips, TestOrderAndDirections) {
         const std::uint16_t n = levelSpecs[level].boardSize;
         for (std::size_t i = 0; i < zones.size(); ++i) {
             const auto direction = static_cast<std::uint16_t>(i / n + 1);
-            const auto strip = std::find_if(sideStrips.begin(), sideStrips.end(),
-                                            [&](const SideStrip& s) { return s.direction == direction; });
+            const auto strip =
+                std::find_if(sideStrips.begin(), sideStrips.end(),
+                             [&](const SideStrip& s) { return s.direction == direction; });
             EXPECT_TRUE(overlap(strip->zone, zones[i])) << level << " " << i;
         }
     }
@@ -203,7 +208,8 @@ TEST(TileTables, EachTargetColourMapsToItsTilePosition) {
         for (std::size_t k = 0; k < (n / 4) * (n / 4); ++k) {
             const std::uint8_t colour = t[(k / (n / 4)) * 80 + (k % (n / 4)) * 4];
             used.insert(colour);
-            EXPECT_EQ(tileTables[level][colour], screenOffset(k * tileRows[level].pitch, tileRows[level].y));
+            EXPECT_EQ(tileTables[level][colour],
+                      screenOffset(k * tileRows[level].pitch, tileRows[level].y));
         }
         for (unsigned colour = 0; colour < 32; ++colour)
             if (!used.count(static_cast<std::uint8_t>(colour))) {

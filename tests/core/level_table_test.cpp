@@ -10,7 +10,8 @@ namespace {
 
 TEST(LevelTarget, IndexOutsideTheLevelsGivesLevelOne) {
     for (std::uint16_t i = 0; i < 4; ++i) EXPECT_EQ(&levelTarget(i), &data::levelTargets[i]);
-    for (std::uint16_t i : {4, 5, 0x100, 0xFFFF}) EXPECT_EQ(&levelTarget(i), &data::levelTargets[0]);
+    for (std::uint16_t i : {4, 5, 0x100, 0xFFFF})
+        EXPECT_EQ(&levelTarget(i), &data::levelTargets[0]);
 }
 
 TEST(LoadTarget, OverwritesWholeBoardAndIsFoundSolved) {

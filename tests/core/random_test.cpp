@@ -33,9 +33,9 @@ TEST(NextRandom, StepsByOnePlusTickAndWrapsAt0x7FF) {
         std::uint16_t start, tick, index;
     };
     const Case cases[] = {
-        {0, 0, 1},          {0, 5, 6},        {100, 0x1234, (100 + 0x1235) & 0x7FF},
-        {2040, 10, 3},      {2047, 0, 0},     {0x7FF, 0x7FF, 0x7FF},
-        {17, 0xFFFF, 17},   // 1 + 0xFFFF wraps to a stride of 0
+        {0, 0, 1},        {0, 5, 6},    {100, 0x1234, (100 + 0x1235) & 0x7FF},
+        {2040, 10, 3},    {2047, 0, 0}, {0x7FF, 0x7FF, 0x7FF},
+        {17, 0xFFFF, 17}, // 1 + 0xFFFF wraps to a stride of 0
         {2046, 0, 2047},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,9 @@ std::size_t cellOf(unsigned direction, unsigned line, unsigned k) {
     return (direction == 1 || direction == 3) ? k * 20 + line : line * 20 + k;
 }
 
-unsigned opposite(unsigned direction) { return (direction + 1) % 4 + 1; }
+unsigned opposite(unsigned direction) {
+    return (direction + 1) % 4 + 1;
+}
 
 struct Move {
     std::uint16_t level, direction, line;
@@ -26,7 +28,8 @@ std::vector<Move> everyMove() {
     std::vector<Move> moves;
     for (std::uint16_t level = 0; level < 4; ++level)
         for (std::uint16_t d = 1; d <= 4; ++d)
-            for (std::uint16_t l = 0; l < data::levelBoardSize(level); ++l) moves.push_back({level, d, l});
+            for (std::uint16_t l = 0; l < data::levelBoardSize(level); ++l)
+                moves.push_back({level, d, l});
     return moves;
 }
 
@@ -116,10 +119,10 @@ TEST(RotateLine, LastRowRightWrapsItsLastFourCellsToTheStart) {
 
 TEST(RotateLine, RefusedArgumentsLeaveTheBoardUnchanged) {
     const Move refused[] = {
-        {0, 0, 0},  {0, 5, 0},  {3, 0xFFFF, 3}, // no such direction
-        {4, 1, 0},  {0xFFFF, 2, 0},             // no such level
-        {0, 1, 8},  {0, 2, 19}, {1, 3, 12},     // outside the square, inside the board
-        {3, 1, 20}, {3, 4, 0xFFFF},             // outside the board
+        {0, 0, 0},  {0, 5, 0},      {3, 0xFFFF, 3}, // no such direction
+        {4, 1, 0},  {0xFFFF, 2, 0},                 // no such level
+        {0, 1, 8},  {0, 2, 19},     {1, 3, 12},     // outside the square, inside the board
+        {3, 1, 20}, {3, 4, 0xFFFF},                 // outside the board
     };
     for (const auto& m : refused) {
         Board b = distinctBoard();
