@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "data/types.hpp"
+#include "platform/file_system.hpp"
 
 namespace blockshift::platform {
 
@@ -29,6 +30,11 @@ public:
     virtual void onMouseButtons(std::uint8_t buttons) = 0; // bit 0 left, bit 1 right
     virtual void onCtrlBreak() = 0;
     virtual void onQuit() = 0;                            // the window was closed: end at once
+
+    // Keystrokes that have entered the BIOS buffer, and that the program has taken out of it,
+    // since the start; a host that holds Shift down for one keystroke watches them.
+    virtual std::uint64_t keyStrokesQueued() const { return 0; }
+    virtual std::uint64_t keyStrokesTaken() const { return 0; }
 };
 
 class Host {
@@ -45,6 +51,9 @@ public:
     virtual void present(const FrameBuffer& frame, const DacPalette& palette, bool changed) = 0;
     // The program's current directory: its pictures and save files.
     virtual std::filesystem::path directory() const = 0;
+    // Where the DOS files are read and replaced; by default standardFileSystem(), which
+    // flushes but cannot sync. The POSIX hosts give posixFileSystem().
+    virtual FileSystem& fileSystem();
 };
 
 } // namespace blockshift::platform

@@ -93,6 +93,15 @@ private:
     void onMouseButtons(std::uint8_t buttons) override;
     void onCtrlBreak() override;
     void onQuit() override;
+    std::uint64_t keyStrokesQueued() const override;
+    std::uint64_t keyStrokesTaken() const override;
+
+    // One pass of a yield point: host events, due ticks, a due refresh. True when any of
+    // them happened.
+    bool yieldStep();
+    std::uint64_t nextDueTime() const;
+    void present();
+    void clampMouse();
 
     struct State;
     std::unique_ptr<State> s_;

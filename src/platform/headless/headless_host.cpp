@@ -1,0 +1,117 @@
+#include "platform/headless/headless_host.hpp"
+
+#include <fstream>
+
+#include "platform/headless/png_io.hpp"
+#include "platform/posix/posix_file_system.hpp"
+
+namespace blockshift::platform {
+
+HeadlessHost::HeadlessHost(std::filesystem::path directory, bool mouse)
+    : directory_(std::move(directory)), mouse_(mouse) {}
+
+void HeadlessHost::at(std::uint64_t refresh, Action action) {
+    schedule_.emplace(refresh, std::move(action));
+}
+
+void HeadlessHost::key(std::uint64_t refresh, KeyStroke stroke) {
+    at(refresh, [stroke](HostEvents& sink) { sink.onKeyStroke(stroke); });
+}
+
+void HeadlessHost::shiftFlags(std::uint64_t refresh, std::uint8_t flags) {
+    at(refresh, [this, flags](HostEvents& sink) {
+        heldFlags_ = flags;
+        sink.onShiftFlags(currentFlags());
+    });
+}
+
+void HeadlessHost::keyWithShift(std::uint64_t refresh, KeyStroke stroke, std::uint8_t flags) {
+    at(refresh, [this, stroke, flags](HostEvents& sink) {
+        const std::uint64_t before = sink.keyStrokesQueued();
+        heldShifts_.push_back({before + 1, flags, false});
+        sink.onShiftFlags(currentFlags());
+        sink.onKeyStroke(stroke);
+        if (sink.keyStrokesQueued() == before) heldShifts_.back().dropped = true;
+    });
+}
+
+void HeadlessHost::mouseMove(std::uint64_t refresh, int x, int y) {
+    at(refresh, [x, y](HostEvents& sink) { sink.onMouseMoved(x, y); });
+}
+
+void HeadlessHost::mouseButtons(std::uint64_t refresh, std::uint8_t buttons) {
+    at(refresh, [buttons](HostEvents& sink) { sink.onMouseButtons(buttons); });
+}
+
+void HeadlessHost::ctrlBreak(std::uint64_t refresh) {
+    at(refresh, [](HostEvents& sink) { sink.onCtrlBreak(); });
+}
+
+void HeadlessHost::refreshLimit(std::uint64_t refresh) {
+    at(refresh, [](HostEvents& sink) { sink.onQuit(); });
+}
+
+std::uint8_t HeadlessHost::currentFlags() const {
+    std::uint8_t flags = heldFlags_;
+    for (const HeldShift& h : heldShifts_) flags |= h.flags;
+    return flags;
+}
+
+void HeadlessHost::sleepUntil(std::uint64_t when) {
+    // Scheduled input falls due only at presents, which happen at yield points, so nothing
+    // can arrive in between: the sleep is a jump.
+    if (when > now_) now_ = when;
+}
+
+void HeadlessHost::pump(HostEvents& sink) {
+    if (!heldShifts_.empty()) {
+        const std::uint64_t taken = sink.keyStrokesTaken();
+        const std::size_t before = heldShifts_.size();
+        std::erase_if(heldShifts_,
+                      [taken](const HeldShift& h) { return h.dropped || h.keyNumber <= taken; });
+        if (heldShifts_.size() != before) sink.onShiftFlags(currentFlags());
+    }
+    // An action may schedule more for the same refresh; those run in this pump too.
+    for (auto it = schedule_.begin(); it != schedule_.end() && it->first <= presented_;
+         it = schedule_.begin()) {
+        Action action = std::move(it->second);
+        schedule_.erase(it);
+        action(sink);
+    }
+}
+
+void HeadlessHost::present(const FrameBuffer& frame, const DacPalette& palette, bool changed) {
+    ++presented_;
+    if (changed) {
+        ++changedPresents_;
+        frame_ = frame;
+        palette_ = palette;
+    }
+    for (auto& listener : listeners_) listener(presented_, frame_, palette_, changed);
+    for (auto it = captures_.begin(); it != captures_.end() && it->first <= presented_;
+         it = captures_.erase(it)) {
+        const std::string error =
+            it->second.extension() == ".png" ? savePng(it->second) : saveRaw(it->second);
+        if (!error.empty()) captureErrors_.push_back(error);
+    }
+}
+
+void HeadlessHost::captureAt(std::uint64_t refresh, std::filesystem::path file) {
+    captures_.emplace(refresh, std::move(file));
+}
+
+std::string HeadlessHost::saveRaw(const std::filesystem::path& file) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(frame_.data()),
+              static_cast<std::streamsize>(frame_.size()));
+    out.close();
+    return out ? std::string{} : file.string() + ": cannot be written";
+}
+
+std::string HeadlessHost::savePng(const std::filesystem::path& file) const {
+    return writeIndexedPng(file, frame_, palette_);
+}
+
+FileSystem& HeadlessHost::fileSystem() { return posixFileSystem(); }
+
+} // namespace blockshift::platform

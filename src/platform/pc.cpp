@@ -1,0 +1,224 @@
+#include "platform/pc.hpp"
+
+#include <algorithm>
+
+#include "platform/pc_state.hpp"
+#include "platform/schedule.hpp"
+
+namespace blockshift::platform {
+
+Pc::Pc(Host& host) : s_(std::make_unique<State>()), host_(host) { s_->origin = host_.now(); }
+
+Pc::~Pc() {
+    for (auto& h : s_->handles)
+        if (h.open) host_.fileSystem().close(h.id, false);
+}
+
+// --- Interrupt vectors
+
+Vector Pc::getVector(std::uint8_t number) { return s_->vectors[number]; }
+void Pc::setVector(std::uint8_t number, Vector vector) { s_->vectors[number] = vector; }
+
+// --- Video
+
+void Pc::setVideoMode(std::uint8_t mode) {
+    s_->mode = mode;
+    s_->frame.fill(0);
+}
+std::uint8_t Pc::videoMode() const { return s_->mode; }
+FrameBuffer& Pc::frameBuffer() { return s_->frame; }
+const FrameBuffer& Pc::frameBuffer() const { return s_->frame; }
+const DacPalette& Pc::dac() const { return s_->palette; }
+
+void Pc::out(std::uint16_t port, std::uint8_t value) {
+    State& s = *s_;
+    if (port == kDacWriteIndex) {
+        s.dacIndex = value;
+        s.dacComponent = 0;
+    } else if (port == kDacData) {
+        // The DAC keeps six bits of each level; after blue the index moves on (255 wraps to 0).
+        s.palette[s.dacIndex * 3u + s.dacComponent] = value & 0x3F;
+        if (++s.dacComponent == 3) {
+            s.dacComponent = 0;
+            ++s.dacIndex;
+        }
+    }
+}
+
+// --- Time and the yield points
+
+std::uint64_t Pc::refreshes() const { return s_->refreshes; }
+std::uint64_t Pc::ticks() const { return s_->ticks; }
+
+void Pc::present() {
+    State& s = *s_;
+    const bool changed = !s.presentedOnce || s.frame != s.shown || s.palette != s.shownPalette;
+    if (changed) {
+        s.shown = s.frame;
+        s.shownPalette = s.palette;
+        s.presentedOnce = true;
+    }
+    ++s.refreshes;
+    host_.present(s.frame, s.palette, changed);
+}
+
+bool Pc::yieldStep() {
+    State& s = *s_;
+    s.hostEvent = false;
+    host_.pump(*this);
+    if (s.quit) throw HostStop{};
+    bool happened = s.hostEvent;
+
+    const std::uint64_t elapsed = host_.now() - s.origin;
+    while (kTickSchedule.dueAt(s.ticks + 1) <= elapsed) {
+        ++s.ticks;
+        const Vector v = s.vectors[kTimerTickVector];
+        if (v.handler) v.handler(v.context);
+        happened = true;
+    }
+    // Refreshes missed in a stall are gone, as on a monitor: one present for the latest.
+    const std::uint64_t slot = kRefreshSchedule.countAt(elapsed);
+    if (slot > s.refreshSlot) {
+        s.refreshSlot = slot;
+        present();
+        happened = true;
+    }
+    return happened;
+}
+
+std::uint64_t Pc::nextDueTime() const {
+    const State& s = *s_;
+    return s.origin + std::min(kTickSchedule.dueAt(s.ticks + 1),
+                               kRefreshSchedule.dueAt(s.refreshSlot + 1));
+}
+
+void Pc::waitRetrace() {
+    // A refresh that came since the last yield point and has not been presented yet is the
+    // one this wait is for; a refresh that some yield point has presented never counts twice.
+    const std::uint64_t before = s_->refreshes;
+    for (;;) {
+        yieldStep();
+        if (s_->refreshes != before) return;
+        host_.sleepUntil(nextDueTime());
+    }
+}
+
+// The retrace has no length here: every yield point returns with the display drawing the
+// picture, so "until bit 3 is 0" is always already true.
+void Pc::waitDisplay() {}
+
+void Pc::idle() {
+    if (yieldStep()) return;
+    do host_.sleepUntil(nextDueTime());
+    while (!yieldStep());
+}
+
+// --- Keyboard
+
+bool Pc::keyAvailable() { return s_->keyCount > 0; }
+
+KeyStroke Pc::readKey() {
+    State& s = *s_;
+    if (s.keyCount == 0) return {};
+    const KeyStroke key = s.keys[s.keyHead];
+    s.keyHead = static_cast<std::uint8_t>((s.keyHead + 1) % s.keys.size());
+    --s.keyCount;
+    ++s.keysTaken;
+    return key;
+}
+
+std::uint8_t Pc::shiftFlags() { return s_->shift; }
+
+void Pc::onKeyStroke(KeyStroke key) {
+    State& s = *s_;
+    s.hostEvent = true;
+    if (s.keyCount == s.keys.size()) return; // a full buffer drops the new key (the BIOS beeps)
+    s.keys[(s.keyHead + s.keyCount) % s.keys.size()] = key;
+    ++s.keyCount;
+    ++s.keysQueued;
+}
+
+void Pc::onShiftFlags(std::uint8_t flags) {
+    s_->shift = flags;
+    s_->hostEvent = true;
+}
+
+std::uint64_t Pc::keyStrokesQueued() const { return s_->keysQueued; }
+std::uint64_t Pc::keyStrokesTaken() const { return s_->keysTaken; }
+
+void Pc::onCtrlBreak() {
+    s_->hostEvent = true;
+    const Vector v = s_->vectors[kCtrlBreakVector];
+    if (v.handler) v.handler(v.context);
+}
+
+void Pc::onQuit() { s_->quit = true; }
+
+// --- Mouse driver
+
+void Pc::clampMouse() {
+    State& s = *s_;
+    s.mouseX = static_cast<std::uint16_t>(std::clamp<int>(s.mouseX, s.minX, s.maxX));
+    s.mouseY = static_cast<std::uint16_t>(std::clamp<int>(s.mouseY, s.minY, s.maxY));
+}
+
+void Pc::onMouseMoved(int x, int y) {
+    State& s = *s_;
+    s.hostEvent = true;
+    s.mouseX = static_cast<std::uint16_t>(std::clamp<int>(x, s.minX, s.maxX));
+    s.mouseY = static_cast<std::uint16_t>(std::clamp<int>(y, s.minY, s.maxY));
+}
+
+void Pc::onMouseButtons(std::uint8_t buttons) {
+    s_->hostEvent = true;
+    s_->buttons = buttons & 3;
+}
+
+std::uint16_t Pc::mouseReset() {
+    if (!host_.hasMouse()) return 0;
+    State& s = *s_;
+    // The driver's defaults: the whole screen, the pointer in the middle.
+    s.minX = 0;
+    s.maxX = kScreenWidth - 1;
+    s.minY = 0;
+    s.maxY = kScreenHeight - 1;
+    s.mouseX = kScreenWidth / 2;
+    s.mouseY = kScreenHeight / 2;
+    return 0xFFFF;
+}
+
+void Pc::mouseHideCursor() {}
+
+void Pc::mouseState(std::uint16_t& x, std::uint16_t& y, std::uint16_t& buttons) {
+    if (!host_.hasMouse()) {
+        x = y = buttons = 0;
+        return;
+    }
+    x = s_->mouseX;
+    y = s_->mouseY;
+    buttons = s_->buttons;
+}
+
+void Pc::mouseSetPosition(std::uint16_t x, std::uint16_t y) {
+    if (!host_.hasMouse()) return;
+    s_->mouseX = x;
+    s_->mouseY = y;
+    clampMouse();
+}
+
+// The driver takes the two limits in either order.
+void Pc::mouseHorizontalRange(std::uint16_t min, std::uint16_t max) {
+    if (!host_.hasMouse()) return;
+    s_->minX = std::min(min, max);
+    s_->maxX = std::max(min, max);
+    clampMouse();
+}
+
+void Pc::mouseVerticalRange(std::uint16_t min, std::uint16_t max) {
+    if (!host_.hasMouse()) return;
+    s_->minY = std::min(min, max);
+    s_->maxY = std::max(min, max);
+    clampMouse();
+}
+
+} // namespace blockshift::platform

@@ -1,0 +1,68 @@
+#pragma once
+// The inside of platform::Pc, shared by its source files.
+#include <array>
+#include <cstdint>
+
+#include "platform/pc.hpp"
+
+namespace blockshift::platform {
+
+struct Pc::State {
+    // Time: both schedules count from `origin` on the host clock.
+    std::uint64_t origin = 0;
+    std::uint64_t ticks = 0;         // ticks delivered
+    std::uint64_t refreshSlot = 0;   // the latest refresh of the schedule that has been seen
+    std::uint64_t refreshes = 0;     // refreshes presented
+    bool hostEvent = false;          // an event arrived in the current pump
+    bool quit = false;
+
+    std::array<Vector, 256> vectors{};
+
+    // Video. `shown` and `shownPalette` are what the host got at the last present.
+    std::uint8_t mode = kTextMode;
+    FrameBuffer frame{};
+    FrameBuffer shown{};
+    DacPalette palette{};
+    DacPalette shownPalette{};
+    bool presentedOnce = false;
+    std::uint8_t dacIndex = 0;
+    std::uint8_t dacComponent = 0; // 0 red, 1 green, 2 blue
+
+    // The BIOS keyboard buffer: a ring of 15 keystrokes, as in the BIOS data area.
+    std::array<KeyStroke, 15> keys{};
+    std::uint8_t keyHead = 0;
+    std::uint8_t keyCount = 0;
+    std::uint8_t shift = 0;
+    std::uint64_t keysQueued = 0;
+    std::uint64_t keysTaken = 0;
+
+    // The mouse driver, in screen pixels. The host's position is absolute; function 4 moves
+    // the driver's position until the host reports the next move.
+    std::uint16_t mouseX = 160, mouseY = 100;
+    std::uint16_t minX = 0, maxX = kScreenWidth - 1;
+    std::uint16_t minY = 0, maxY = kScreenHeight - 1;
+    std::uint8_t buttons = 0;
+
+    // DOS handles 5 and up (0 to 4 are the standard devices).
+    struct Handle {
+        bool open = false;
+        bool writing = false;
+        bool failed = false; // a write fell short: the close must not replace the file
+        int id = -1;
+    };
+    static constexpr std::uint16_t kFirstHandle = 5;
+    std::array<Handle, 8> handles{};
+
+    Handle* handle(std::uint16_t number) {
+        if (number < kFirstHandle) return nullptr;
+        const std::size_t slot = number - kFirstHandle;
+        return slot < handles.size() && handles[slot].open ? &handles[slot] : nullptr;
+    }
+    int freeHandle() const {
+        for (std::size_t i = 0; i < handles.size(); ++i)
+            if (!handles[i].open) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+} // namespace blockshift::platform

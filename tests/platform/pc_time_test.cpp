@@ -1,0 +1,204 @@
+// Ticks, refreshes and the yield points of the PC model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/schedule.hpp"
+#include "platform_fixture.hpp"
+
+namespace blockshift::platform {
+namespace {
+
+using testing::CallCounter;
+using testing::PcTest;
+
+// Ticks in k refreshes: k * (1193182 / 65536 Hz) / (25175000 / (800 * 449) Hz).
+std::uint64_t ticksInRefreshes(std::uint64_t k) {
+    return k * (1193182ull * 800 * 449) / (65536ull * 25175000);
+}
+
+TEST_F(PcTest, TicksAfterEveryRefreshAreWhatTheTwoRatesGive) {
+    CallCounter handler;
+    pc.setVector(kTimerTickVector, handler.vector());
+    for (std::uint64_t k = 1; k <= 60000; ++k) { // 14 minutes of play
+        pc.waitRetrace();
+        ASSERT_EQ(pc.refreshes(), k);
+        ASSERT_EQ(pc.ticks(), ticksInRefreshes(k)) << "after refresh " << k;
+        ASSERT_EQ(host.now(), kRefreshSchedule.dueAt(k));
+    }
+    EXPECT_EQ(static_cast<std::uint64_t>(handler.calls), pc.ticks());
+}
+
+TEST_F(PcTest, TickHandlerRunsOnlyAtYieldPoints) {
+    CallCounter handler;
+    pc.setVector(kTimerTickVector, handler.vector());
+    host.advance(1'000'000'000); // a second of work without a yield point
+    std::uint16_t x, y, b;
+    pc.keyAvailable();
+    pc.readKey();
+    pc.shiftFlags();
+    pc.mouseState(x, y, b);
+    pc.out(kDacWriteIndex, 0);
+    pc.frameBuffer()[0] = 1;
+    pc.waitDisplay();
+    EXPECT_EQ(handler.calls, 0);
+    pc.idle();
+    EXPECT_EQ(handler.calls, 18); // 1 s holds 18 ticks of 54.9 ms, delivered at once
+    EXPECT_EQ(pc.refreshes(), 1u);
+}
+
+TEST_F(PcTest, IdleReturnsAtEachTickAndRefreshInTurn) {
+    std::set<std::uint64_t> due;
+    for (std::uint64_t k = 1; k <= 10; ++k) due.insert(kTickSchedule.dueAt(k));
+    for (std::uint64_t k = 1; k <= 40; ++k) due.insert(kRefreshSchedule.dueAt(k));
+    for (auto it = due.begin(); it != due.end() && *it <= kTickSchedule.dueAt(10); ++it) {
+        pc.idle();
+        ASSERT_EQ(host.now(), *it);
+    }
+    EXPECT_EQ(pc.ticks(), 10u);
+}
+
+// A host on which a key arrives between two due events.
+class EarlyKeyHost : public HeadlessHost {
+public:
+    using HeadlessHost::HeadlessHost;
+    std::uint64_t keyTime = 5'000'000; // 5 ms, before the first refresh
+    void sleepUntil(std::uint64_t when) override {
+        if (!sent && now() < keyTime && keyTime < when)
+            advance(keyTime - now());
+        else
+            HeadlessHost::sleepUntil(when);
+    }
+    void pump(HostEvents& sink) override {
+        if (!sent && now() >= keyTime) {
+            sent = true;
+            sink.onKeyStroke({0x1E, 'a'});
+        }
+        HeadlessHost::pump(sink);
+    }
+    bool sent = false;
+};
+
+TEST(PcIdle, ReturnsWhenAHostEventArrives) {
+    testing::TempDir dir;
+    EarlyKeyHost host(dir.path());
+    Pc pc(host);
+    pc.idle();
+    EXPECT_EQ(host.now(), 5'000'000u);
+    EXPECT_TRUE(pc.keyAvailable());
+    EXPECT_EQ(pc.refreshes(), 0u);
+    pc.idle();
+    EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(1));
+}
+
+TEST_F(PcTest, WaitRetraceReturnsOncePerRefresh) {
+    pc.waitRetrace();
+    EXPECT_EQ(pc.refreshes(), 1u);
+    pc.idle(); // the next tick or refresh: here the second refresh, which idle presents
+    EXPECT_EQ(pc.refreshes(), 2u);
+    pc.waitRetrace(); // so this one waits for the third
+    EXPECT_EQ(pc.refreshes(), 3u);
+    EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(3));
+    pc.waitRetrace();
+    EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(4));
+}
+
+TEST_F(PcTest, RetraceThenDisplayIsExactlyOneRefresh) {
+    pc.waitRetrace();
+    for (int n = 0; n < 50; ++n) {
+        pc.waitRetrace();
+        pc.waitDisplay();
+    }
+    EXPECT_EQ(pc.refreshes(), 51u);
+    EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(51));
+}
+
+TEST_F(PcTest, AfterAStallTicksAreDeliveredAndRefreshesAreNot) {
+    CallCounter handler;
+    pc.setVector(kTimerTickVector, handler.vector());
+    pc.waitRetrace();
+    host.advance(10'000'000'000); // 10 s without a yield point
+    pc.waitRetrace();             // the refresh that came during the stall: no wait
+    EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(1) + 10'000'000'000);
+    EXPECT_EQ(pc.refreshes(), 2u);
+    EXPECT_EQ(handler.calls, static_cast<int>(kTickSchedule.countAt(host.now())));
+    EXPECT_EQ(handler.calls, 182);
+    // The display goes on at its own pace: the next refresh of the schedule, not a replay.
+    const std::uint64_t stallEnd = host.now();
+    pc.waitRetrace();
+    EXPECT_EQ(pc.refreshes(), 3u);
+    EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(kRefreshSchedule.countAt(stallEnd) + 1));
+}
+
+TEST_F(PcTest, WhatIsDrawnBeforeAWaitIsPresentedAndChangesAreFlagged) {
+    std::vector<bool> changed;
+    host.onPresent([&](std::uint64_t, const FrameBuffer&, const DacPalette&, bool c) {
+        changed.push_back(c);
+    });
+    pc.frameBuffer()[screenOffset(10, 20)] = 7;
+    pc.idle();
+    ASSERT_EQ(host.presented(), 1u);
+    EXPECT_EQ(host.lastFrame()[screenOffset(10, 20)], 7);
+    pc.waitRetrace(); // nothing new
+    pc.out(kDacWriteIndex, 7);
+    pc.out(kDacData, 63);
+    pc.waitRetrace(); // the palette changed
+    pc.waitRetrace();
+    pc.frameBuffer()[0] = 1;
+    pc.waitRetrace(); // the frame changed
+    pc.frameBuffer()[0] = 0;
+    pc.frameBuffer()[0] = 1; // changed and changed back since the last present: nothing new
+    pc.waitRetrace();
+    EXPECT_EQ(changed, (std::vector<bool>{true, false, true, false, true, false}));
+    EXPECT_EQ(host.lastPalette()[21], 63);
+}
+
+TEST_F(PcTest, HostQuitEndsTheCurrentYieldPointBeforeAnyTick) {
+    CallCounter handler;
+    pc.setVector(kTimerTickVector, handler.vector());
+    host.refreshLimit(3);
+    int waits = 0;
+    try {
+        for (;;) {
+            pc.idle();
+            ++waits;
+        }
+    } catch (const HostStop&) {
+    }
+    EXPECT_EQ(host.presented(), 3u);
+    EXPECT_EQ(waits, 3); // three refreshes; the first tick would come after the fourth
+    EXPECT_EQ(handler.calls, 0);
+    EXPECT_THROW(pc.waitRetrace(), HostStop); // and every later one
+}
+
+TEST_F(PcTest, CtrlBreakCallsVector1BhAtTheNextYieldPoint) {
+    host.ctrlBreak(0);
+    pc.idle(); // the vector found at start does nothing
+    CallCounter breaks, ticks;
+    pc.setVector(kCtrlBreakVector, breaks.vector());
+    pc.setVector(kTimerTickVector, ticks.vector());
+    host.ctrlBreak(1);
+    host.ctrlBreak(1);
+    pc.idle();
+    EXPECT_EQ(breaks.calls, 0);
+    pc.idle();
+    EXPECT_EQ(breaks.calls, 2);
+    EXPECT_EQ(ticks.calls, 0);
+}
+
+TEST_F(PcTest, VectorsStartEmptyAndKeepWhatIsSet) {
+    EXPECT_EQ(pc.getVector(kTimerTickVector), Vector{});
+    EXPECT_EQ(pc.getVector(kCtrlBreakVector), Vector{});
+    CallCounter a, b;
+    pc.setVector(kTimerTickVector, a.vector());
+    const Vector saved = pc.getVector(kTimerTickVector);
+    pc.setVector(kTimerTickVector, b.vector());
+    EXPECT_EQ(pc.getVector(kTimerTickVector), b.vector());
+    EXPECT_EQ(pc.getVector(kCtrlBreakVector), Vector{});
+    pc.setVector(kTimerTickVector, saved);
+    EXPECT_EQ(pc.getVector(kTimerTickVector), a.vector());
+}
+
+} // namespace
+} // namespace blockshift::platform
