@@ -8,7 +8,7 @@
 namespace blockshift::platform {
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // Returns an id of 0 or more, or -1 when the file cannot be opened.
     virtual int openForReading(const std::filesystem::path& file) = 0;

@@ -7,7 +7,9 @@
 
 namespace blockshift::platform {
 
-Pc::Pc(Host& host) : s_(std::make_unique<State>()), host_(host) { s_->origin = host_.now(); }
+Pc::Pc(Host& host) : s_(std::make_unique<State>()), host_(host) {
+    s_->origin = host_.now();
+}
 
 Pc::~Pc() {
     for (auto& h : s_->handles)
@@ -16,8 +18,12 @@ Pc::~Pc() {
 
 // --- Interrupt vectors
 
-Vector Pc::getVector(std::uint8_t number) { return s_->vectors[number]; }
-void Pc::setVector(std::uint8_t number, Vector vector) { s_->vectors[number] = vector; }
+Vector Pc::getVector(std::uint8_t number) {
+    return s_->vectors[number];
+}
+void Pc::setVector(std::uint8_t number, Vector vector) {
+    s_->vectors[number] = vector;
+}
 
 // --- Video
 
@@ -25,13 +31,27 @@ void Pc::setVideoMode(std::uint8_t mode) {
     s_->mode = mode;
     s_->frame.fill(0);
 }
-std::uint8_t Pc::videoMode() const { return s_->mode; }
-FrameBuffer& Pc::frameBuffer() { return s_->frame; }
-const FrameBuffer& Pc::frameBuffer() const { return s_->frame; }
-const DacPalette& Pc::dac() const { return s_->palette; }
+std::uint8_t Pc::videoMode() const {
+    return s_->mode;
+}
+FrameBuffer& Pc::frameBuffer() {
+    return s_->frame;
+}
+const FrameBuffer& Pc::frameBuffer() const {
+    return s_->frame;
+}
+const DacPalette& Pc::dac() const {
+    return s_->palette;
+}
+
+void Pc::watchPorts(PortWatcher watcher, void* context) {
+    s_->portWatcher = watcher;
+    s_->portWatcherContext = context;
+}
 
 void Pc::out(std::uint16_t port, std::uint8_t value) {
     State& s = *s_;
+    if (s.portWatcher) s.portWatcher(s.portWatcherContext, port, value);
     if (port == kDacWriteIndex) {
         s.dacIndex = value;
         s.dacComponent = 0;
@@ -47,8 +67,12 @@ void Pc::out(std::uint16_t port, std::uint8_t value) {
 
 // --- Time and the yield points
 
-std::uint64_t Pc::refreshes() const { return s_->refreshes; }
-std::uint64_t Pc::ticks() const { return s_->ticks; }
+std::uint64_t Pc::refreshes() const {
+    return s_->refreshes;
+}
+std::uint64_t Pc::ticks() const {
+    return s_->ticks;
+}
 
 void Pc::present() {
     State& s = *s_;
@@ -88,8 +112,8 @@ bool Pc::yieldStep() {
 
 std::uint64_t Pc::nextDueTime() const {
     const State& s = *s_;
-    return s.origin + std::min(kTickSchedule.dueAt(s.ticks + 1),
-                               kRefreshSchedule.dueAt(s.refreshSlot + 1));
+    return s.origin +
+           std::min(kTickSchedule.dueAt(s.ticks + 1), kRefreshSchedule.dueAt(s.refreshSlot + 1));
 }
 
 void Pc::waitRetrace() {
@@ -115,7 +139,9 @@ void Pc::idle() {
 
 // --- Keyboard
 
-bool Pc::keyAvailable() { return s_->keyCount > 0; }
+bool Pc::keyAvailable() {
+    return s_->keyCount > 0;
+}
 
 KeyStroke Pc::readKey() {
     State& s = *s_;
@@ -127,7 +153,9 @@ KeyStroke Pc::readKey() {
     return key;
 }
 
-std::uint8_t Pc::shiftFlags() { return s_->shift; }
+std::uint8_t Pc::shiftFlags() {
+    return s_->shift;
+}
 
 void Pc::onKeyStroke(KeyStroke key) {
     State& s = *s_;
@@ -143,8 +171,12 @@ void Pc::onShiftFlags(std::uint8_t flags) {
     s_->hostEvent = true;
 }
 
-std::uint64_t Pc::keyStrokesQueued() const { return s_->keysQueued; }
-std::uint64_t Pc::keyStrokesTaken() const { return s_->keysTaken; }
+std::uint64_t Pc::keyStrokesQueued() const {
+    return s_->keysQueued;
+}
+std::uint64_t Pc::keyStrokesTaken() const {
+    return s_->keysTaken;
+}
 
 void Pc::onCtrlBreak() {
     s_->hostEvent = true;
@@ -152,7 +184,9 @@ void Pc::onCtrlBreak() {
     if (v.handler) v.handler(v.context);
 }
 
-void Pc::onQuit() { s_->quit = true; }
+void Pc::onQuit() {
+    s_->quit = true;
+}
 
 // --- Mouse driver
 

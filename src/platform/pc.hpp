@@ -84,6 +84,9 @@ public:
     // --- Bookkeeping for tests, tools and hosts.
     std::uint64_t refreshes() const; // display refreshes so far
     std::uint64_t ticks() const;     // timer ticks delivered so far
+    // Called with every out(), before the port acts on it; nullptr stops it.
+    using PortWatcher = void (*)(void* context, std::uint16_t port, std::uint8_t value);
+    void watchPorts(PortWatcher watcher, void* context);
 
 private:
     // HostEvents

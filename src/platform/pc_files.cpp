@@ -15,8 +15,12 @@ constexpr std::uint16_t kInvalidHandle = 6;
 constexpr std::uint16_t kWriteFault = 0x1D;
 constexpr std::uint16_t kReadFault = 0x1E;
 
-DosResult failure(std::uint16_t code) { return {true, code}; }
-DosResult success(std::uint16_t ax) { return {false, ax}; }
+DosResult failure(std::uint16_t code) {
+    return {true, code};
+}
+DosResult success(std::uint16_t ax) {
+    return {false, ax};
+}
 } // namespace
 
 DosResult Pc::openFile(const char* name) {

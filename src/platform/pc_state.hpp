@@ -10,10 +10,10 @@ namespace blockshift::platform {
 struct Pc::State {
     // Time: both schedules count from `origin` on the host clock.
     std::uint64_t origin = 0;
-    std::uint64_t ticks = 0;         // ticks delivered
-    std::uint64_t refreshSlot = 0;   // the latest refresh of the schedule that has been seen
-    std::uint64_t refreshes = 0;     // refreshes presented
-    bool hostEvent = false;          // an event arrived in the current pump
+    std::uint64_t ticks = 0;       // ticks delivered
+    std::uint64_t refreshSlot = 0; // the latest refresh of the schedule that has been seen
+    std::uint64_t refreshes = 0;   // refreshes presented
+    bool hostEvent = false;        // an event arrived in the current pump
     bool quit = false;
 
     std::array<Vector, 256> vectors{};
@@ -27,6 +27,8 @@ struct Pc::State {
     bool presentedOnce = false;
     std::uint8_t dacIndex = 0;
     std::uint8_t dacComponent = 0; // 0 red, 1 green, 2 blue
+    PortWatcher portWatcher = nullptr;
+    void* portWatcherContext = nullptr;
 
     // The BIOS keyboard buffer: a ring of 15 keystrokes, as in the BIOS data area.
     std::array<KeyStroke, 15> keys{};

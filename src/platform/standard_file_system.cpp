@@ -11,7 +11,7 @@ namespace blockshift::platform {
 namespace {
 
 class StandardFileSystem final : public FileSystem {
-public:
+  public:
     int openForReading(const std::filesystem::path& file) override {
         const int id = freeSlot();
         if (id < 0) return -1;
@@ -25,8 +25,8 @@ public:
         Slot& s = slots_[id];
         // A leading dot keeps the temporary name out of every DOS name lookup.
         for (int attempt = 0; attempt < 100 && !s.f; ++attempt) {
-            s.temporary = file.parent_path() / ("." + file.filename().string() + ".tmp" +
-                                                std::to_string(++serial_));
+            s.temporary = file.parent_path() /
+                          ("." + file.filename().string() + ".tmp" + std::to_string(++serial_));
             s.f = std::fopen(s.temporary.string().c_str(), "wbx");
         }
         if (!s.f) return -1;
@@ -66,7 +66,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     struct Slot {
         std::FILE* f = nullptr;
         bool replacing = false;
@@ -93,6 +93,8 @@ FileSystem& standardFileSystem() {
     return instance;
 }
 
-FileSystem& Host::fileSystem() { return standardFileSystem(); }
+FileSystem& Host::fileSystem() {
+    return standardFileSystem();
+}
 
 } // namespace blockshift::platform

@@ -68,8 +68,8 @@ TEST_F(PcTest, AShiftedKeystrokeHoldsShiftUntilItsTickIsOver) {
     host.key(1, kA);
     while (taker.taken.size() < 6) pc.idle();
     using Taken = std::vector<std::pair<KeyStroke, std::uint8_t>>;
-    EXPECT_EQ(taker.taken, (Taken{{kA, 0x07}, {kA, 0x07}, {kUp, 0x07}, {kDown, 0x05},
-                                  {kUp, 0x05}, {kA, 0x04}}));
+    EXPECT_EQ(taker.taken,
+              (Taken{{kA, 0x07}, {kA, 0x07}, {kUp, 0x07}, {kDown, 0x05}, {kUp, 0x05}, {kA, 0x04}}));
     EXPECT_EQ(pc.shiftFlags(), 0x04);
 }
 
@@ -84,8 +84,7 @@ TEST_F(PcTest, AShiftedKeystrokeThatIsDroppedReleasesShiftAtOnce) {
 
 TEST_F(PcTest, TheRefreshLimitEndsTheProgramWithHostStop) {
     host.refreshLimit(100);
-    EXPECT_THROW(
-        for (;;) pc.waitRetrace(), HostStop);
+    EXPECT_THROW(for (;;) pc.waitRetrace(), HostStop);
     EXPECT_EQ(host.presented(), 100u);
 }
 
@@ -136,9 +135,8 @@ std::vector<FrameBuffer> runScript(const std::filesystem::path& dir) {
     host.keyWithShift(40, kUp, 0x02);
     host.refreshLimit(150);
     std::vector<FrameBuffer> frames;
-    host.onPresent([&](std::uint64_t, const FrameBuffer& f, const DacPalette&, bool) {
-        frames.push_back(f);
-    });
+    host.onPresent(
+        [&](std::uint64_t, const FrameBuffer& f, const DacPalette&, bool) { frames.push_back(f); });
     pc.mouseReset();
     try {
         for (;;) {

@@ -54,18 +54,18 @@ TEST(DosName, EightDotThreeRules) {
 
 // A headless host whose DOS files go through the file system under test.
 class FileHost : public HeadlessHost {
-public:
+  public:
     FileHost(const std::filesystem::path& dir, FileSystem& files)
         : HeadlessHost(dir), files_(files) {}
     FileSystem& fileSystem() override { return files_; }
 
-private:
+  private:
     FileSystem& files_;
 };
 
 // Passes everything on, but stores only the first `budget` bytes written: a full disk.
 class FullDisk : public FileSystem {
-public:
+  public:
     explicit FullDisk(FileSystem& inner) : inner_(inner) {}
     std::size_t budget = SIZE_MAX;
     int openForReading(const std::filesystem::path& f) override { return inner_.openForReading(f); }
@@ -78,14 +78,14 @@ public:
     }
     bool close(int id, bool commit) override { return inner_.close(id, commit); }
 
-private:
+  private:
     FileSystem& inner_;
 };
 
 using Bytes = std::vector<std::uint8_t>;
 
 class PcFiles : public ::testing::TestWithParam<FileSystem* (*)()> {
-protected:
+  protected:
     TempDir dir;
     FullDisk disk{*GetParam()()};
     FileHost host{dir.path(), disk};
@@ -235,13 +235,16 @@ TEST_P(PcFiles, AWriteCutShortByTheEndOfTheProgramKeepsTheOldFile) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.lv1"});
 }
 
-FileSystem* standard() { return &standardFileSystem(); }
-FileSystem* posix() { return &posixFileSystem(); }
+FileSystem* standard() {
+    return &standardFileSystem();
+}
+FileSystem* posix() {
+    return &posixFileSystem();
+}
 
-INSTANTIATE_TEST_SUITE_P(Each, PcFiles, ::testing::Values(&standard, &posix),
-                         [](const auto& info) {
-                             return std::string(info.index == 0 ? "Standard" : "Posix");
-                         });
+INSTANTIATE_TEST_SUITE_P(Each, PcFiles, ::testing::Values(&standard, &posix), [](const auto& info) {
+    return std::string(info.index == 0 ? "Standard" : "Posix");
+});
 
 TEST(PosixFileSystem, AReplacedFileKeepsItsPermissions) {
     TempDir dir;

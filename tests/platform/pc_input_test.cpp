@@ -8,7 +8,9 @@ namespace {
 
 using testing::PcTest;
 
-KeyStroke letter(int i) { return {static_cast<std::uint8_t>(0x10 + i), static_cast<std::uint8_t>('a' + i)}; }
+KeyStroke letter(int i) {
+    return {static_cast<std::uint8_t>(0x10 + i), static_cast<std::uint8_t>('a' + i)};
+}
 
 TEST_F(PcTest, KeystrokesComeOutInTheOrderTyped) {
     EXPECT_FALSE(pc.keyAvailable());

@@ -61,7 +61,7 @@ TEST_F(PcTest, IdleReturnsAtEachTickAndRefreshInTurn) {
 
 // A host on which a key arrives between two due events.
 class EarlyKeyHost : public HeadlessHost {
-public:
+  public:
     using HeadlessHost::HeadlessHost;
     std::uint64_t keyTime = 5'000'000; // 5 ms, before the first refresh
     void sleepUntil(std::uint64_t when) override {

@@ -15,7 +15,7 @@ struct CallCounter {
 };
 
 class PcTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     platform::HeadlessHost host{dir.path()};
     platform::Pc pc{host};

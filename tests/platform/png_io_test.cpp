@@ -94,8 +94,7 @@ void writeRawPng(const std::filesystem::path& file, int width, int height, int d
     png_write_info(png, info);
     const std::size_t stride = rowBytes.size() / height;
     std::vector<png_bytep> rows(height);
-    for (int y = 0; y < height; ++y)
-        rows[y] = const_cast<png_bytep>(rowBytes.data() + y * stride);
+    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(rowBytes.data() + y * stride);
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -138,9 +137,12 @@ TEST(IndexedPng, RejectsWhatIsNotAnIndexedPicture) {
         const char* file;
         const char* reason;
     } cases[] = {
-        {"rgb.png", "not an indexed-colour PNG"}, {"gray.png", "not an indexed-colour PNG"},
-        {"index.png", "outside the palette"},     {"text.png", "not a PNG file"},
-        {"empty.png", "not a PNG file"},          {"cut.png", "ends early"},
+        {"rgb.png", "not an indexed-colour PNG"},
+        {"gray.png", "not an indexed-colour PNG"},
+        {"index.png", "outside the palette"},
+        {"text.png", "not a PNG file"},
+        {"empty.png", "not a PNG file"},
+        {"cut.png", "ends early"},
         {"absent.png", "absent.png"},
     };
     for (const Case& c : cases) {

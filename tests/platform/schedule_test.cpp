@@ -24,8 +24,8 @@ TEST(Schedule, FirstEventsMatchTheRates) {
 
 TEST(Schedule, CountAtIsTheInverseOfDueAt) {
     for (const Schedule& s : {kTickSchedule, kRefreshSchedule}) {
-        for (std::uint64_t k : {1ull, 2ull, 17ull, 596590ull, 596591ull, 596592ull, 1000000007ull,
-                                40000000000ull}) {
+        for (std::uint64_t k :
+             {1ull, 2ull, 17ull, 596590ull, 596591ull, 596592ull, 1000000007ull, 40000000000ull}) {
             const std::uint64_t due = s.dueAt(k);
             EXPECT_EQ(s.countAt(due), k);
             EXPECT_EQ(s.countAt(due - 1), k - 1);

@@ -112,6 +112,8 @@ std::string HeadlessHost::savePng(const std::filesystem::path& file) const {
     return writeIndexedPng(file, frame_, palette_);
 }
 
-FileSystem& HeadlessHost::fileSystem() { return posixFileSystem(); }
+FileSystem& HeadlessHost::fileSystem() {
+    return posixFileSystem();
+}
 
 } // namespace blockshift::platform

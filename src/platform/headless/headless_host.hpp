@@ -15,7 +15,7 @@
 namespace blockshift::platform {
 
 class HeadlessHost : public Host {
-public:
+  public:
     using Action = std::function<void(HostEvents&)>;
     using PresentListener = std::function<void(std::uint64_t refresh, const FrameBuffer& frame,
                                                const DacPalette& palette, bool changed)>;
@@ -69,7 +69,7 @@ public:
     std::filesystem::path directory() const override { return directory_; }
     FileSystem& fileSystem() override;
 
-private:
+  private:
     struct HeldShift {
         std::uint64_t keyNumber; // the keystroke's place among those the buffer took, from 1
         std::uint8_t flags;

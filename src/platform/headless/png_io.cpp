@@ -79,8 +79,7 @@ bool decodeHeader(png_structp png, png_infop info, Header& header, PngContext& c
                       "not an indexed-colour PNG (colour type %d)", header.colourType);
         return false;
     }
-    if (!png_get_PLTE(png, info, &header.colours, &header.colourCount) ||
-        header.colourCount < 1) {
+    if (!png_get_PLTE(png, info, &header.colours, &header.colourCount) || header.colourCount < 1) {
         std::snprintf(context.message, sizeof context.message, "no palette");
         return false;
     }

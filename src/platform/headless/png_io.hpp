@@ -16,7 +16,9 @@ constexpr std::uint8_t dacToPngLevel(std::uint8_t v) {
     v &= 0x3F;
     return static_cast<std::uint8_t>((v << 2) | (v >> 4));
 }
-constexpr std::uint8_t pngLevelToDac(std::uint8_t v) { return static_cast<std::uint8_t>(v >> 2); }
+constexpr std::uint8_t pngLevelToDac(std::uint8_t v) {
+    return static_cast<std::uint8_t>(v >> 2);
+}
 
 struct IndexedImage {
     std::uint32_t width = 0;

@@ -13,7 +13,7 @@ namespace blockshift::platform {
 namespace {
 
 class PosixFileSystem final : public FileSystem {
-public:
+  public:
     int openForReading(const std::filesystem::path& file) override {
         const int id = freeSlot();
         if (id < 0) return -1;
@@ -88,7 +88,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Slot {
         int fd = -1;
         bool replacing = false;
@@ -98,7 +98,8 @@ private:
 
     // The rename lives in the folder; without this it may be lost in a power cut.
     static void syncFolder(const std::filesystem::path& folder) {
-        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd =
+            ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return;
         ::fsync(fd);
         ::close(fd);
