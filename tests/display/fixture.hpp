@@ -1,0 +1,50 @@
+#pragma once
+// A fresh Game on a PC with a host that never delivers anything, and a synthetic tile sheet whose
+// sprites stand at the places and sizes the drawing routines expect.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "game/game.hpp"
+#include "platform/host.hpp"
+#include "platform/pc.hpp"
+
+namespace blockshift::testing {
+
+class QuietHost : public platform::Host {
+public:
+    std::uint64_t now() override { return time_; }
+    void sleepUntil(std::uint64_t when) override { time_ = std::max(time_, when); }
+    void pump(platform::HostEvents&) override {}
+    bool hasMouse() const override { return false; }
+    void present(const FrameBuffer&, const platform::DacPalette&, bool) override {}
+    std::filesystem::path directory() const override { return std::filesystem::temp_directory_path(); }
+
+private:
+    std::uint64_t time_ = 0;
+};
+
+struct GameOnPc {
+    QuietHost host;
+    platform::Pc pc{host};
+    std::unique_ptr<Game> game = std::make_unique<Game>(pc);
+    Game& g = *game;
+
+    FrameBuffer& screen() { return g.screen(); }
+    void installLevel(std::uint16_t levelIndex);
+};
+
+// Distinct non-zero pixels for every tile, marker, button look, neck and digit image, each as a
+// full rectangle of its size with colour 0 to its right and below, as the run rule needs.
+void paintSyntheticTileSheet(std::span<std::uint8_t> sheet);
+
+// The colour a synthetic sprite region was painted with at its pixel (x, y) counted from its
+// top-left corner; `seed` tells the regions apart.
+constexpr std::uint8_t syntheticPixel(unsigned seed, unsigned x, unsigned y) {
+    return static_cast<std::uint8_t>(1 + (seed * 53 + x * 7 + y * 13) % 254);
+}
+
+std::size_t countDifferences(const FrameBuffer& a, const FrameBuffer& b);
+
+} // namespace blockshift::testing
