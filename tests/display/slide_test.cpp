@@ -70,9 +70,12 @@ struct Box {
 // For every level, direction and line, the last slide frame shows what a redraw of the rotated
 // board shows, apart from one gap between two blocks of the line, which the wrap leaves 0.
 TEST_F(Slides, FinalFrameEqualsTheRotatedBoardButForOneZeroGap) {
-    constexpr unsigned kRowGap[4] = {5, 3, 2, 2};    // pixels between two blocks of a row
-    constexpr unsigned kColumnGap[4] = {5, 3, 2, 2}; // rows between two blocks of a column
-    constexpr unsigned kCellSize[4] = {16, 11, 9, 6};
+    // The zero gap of a row move is `gap` pixels wide and as high as the strip, that of a
+    // column move as wide as the strip and `gap` rows high. Level 3's column strip carries the
+    // row above the board along, so only one of the two rows between its blocks turns 0; level
+    // 4's strips take in the one-pixel gap beside their cells.
+    constexpr unsigned kRowGap[4][2] = {{5, 16}, {3, 11}, {2, 9}, {2, 7}};
+    constexpr unsigned kColumnGap[4][2] = {{16, 5}, {11, 3}, {9, 1}, {7, 2}};
     for (std::uint16_t level = 0; level < 4; ++level) {
         m.installLevel(level);
         const unsigned n = data::levelBoardSize(level);
@@ -99,14 +102,10 @@ TEST_F(Slides, FinalFrameEqualsTheRotatedBoardButForOneZeroGap) {
                     }
                 ASSERT_TRUE(onlyZeros);
                 const bool row = direction == 2 || direction == 4;
-                const unsigned gapW = row ? kRowGap[level] : kCellSize[level];
-                const unsigned gapH = row ? kCellSize[level] : kColumnGap[level];
-                // Level 3's column strip carries the row above the board along, which fills one
-                // of the two rows of the gap with the background.
-                const unsigned rowsOfZero = !row && level == 2 ? 1 : gapH;
-                ASSERT_EQ(zeros.width(), gapW);
-                ASSERT_EQ(zeros.height(), rowsOfZero);
-                ASSERT_EQ(zeros.count, gapW * rowsOfZero);
+                const auto& gap = row ? kRowGap[level] : kColumnGap[level];
+                ASSERT_EQ(zeros.width(), gap[0]);
+                ASSERT_EQ(zeros.height(), gap[1]);
+                ASSERT_EQ(zeros.count, gap[0] * gap[1]);
             }
     }
 }
@@ -153,11 +152,8 @@ TEST_F(Slides, ZeroBandTravelsDownLevelTwoColumnTwelve) {
     EXPECT_EQ(testing::countDifferences(first, m.screen()), 0u);
     for (unsigned k = 1; k <= 10; ++k) drawSlideFrame(m.g);
     // After the frame of shift 10 the 3 zero rows stand at y 27 + 7 to 27 + 9.
-    for (unsigned y = 27; y <= 173; ++y)
-        for (unsigned x = 285; x <= 295; ++x) {
-            const bool band = y >= 34 && y <= 36;
-            if (band) EXPECT_EQ(m.screen()[screenOffset(x, y)], 0) << x << "," << y;
-        }
+    for (unsigned y = 34; y <= 36; ++y)
+        for (unsigned x = 285; x <= 295; ++x) EXPECT_EQ(m.screen()[screenOffset(x, y)], 0) << x << "," << y;
     for (unsigned x = 285; x <= 295; ++x) {
         EXPECT_NE(m.screen()[screenOffset(x, 37)], 0);
         EXPECT_NE(m.screen()[screenOffset(x, 33)], 0) << "above the band: the column's bottom";
@@ -165,8 +161,9 @@ TEST_F(Slides, ZeroBandTravelsDownLevelTwoColumnTwelve) {
     // Nothing beyond the strip moves.
     for (unsigned y = 0; y < 200; ++y)
         for (unsigned x = 0; x < 320; ++x)
-            if (x < 285 || x > 295 || y < 27 || y > 173)
+            if (x < 285 || x > 295 || y < 27 || y > 173) {
                 ASSERT_EQ(m.screen()[screenOffset(x, y)], first[screenOffset(x, y)]);
+            }
 }
 
 TEST_F(Slides, NoDirectionNoSlide) {
