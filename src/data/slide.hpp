@@ -23,18 +23,22 @@ struct SlideStrips {
     std::array<std::uint16_t, 4> fromMarker;
 };
 
-constexpr std::uint16_t pixelsRight(int n) { return static_cast<std::uint16_t>(n); }
+constexpr std::uint16_t pixelsRight(int n) {
+    return static_cast<std::uint16_t>(n);
+}
 constexpr std::uint16_t rowsDown(int n) {
     return static_cast<std::uint16_t>(n * static_cast<int>(kScreenWidth));
 }
 
-//                  row strip        column strip     up            right            down             left
+// clang-format off
 constexpr std::array<SlideStrips, 4> slideStrips{{
+    // row strip    column strip  up            right              down            left
     {{139, 16, 5}, {16, 139, 5}, {rowsDown(19), pixelsRight(-142), rowsDown(-142), pixelsRight(19)}},
     {{147, 11, 3}, {11, 147, 3}, {rowsDown(15), pixelsRight(-150), rowsDown(-150), pixelsRight(15)}},
-    {{150, 9, 2}, {9, 151, 1}, {rowsDown(13), pixelsRight(-152), rowsDown(-153), pixelsRight(13)}},
-    {{143, 7, 2}, {7, 143, 2}, {rowsDown(17), pixelsRight(-146), rowsDown(-146), pixelsRight(17)}},
+    {{150,  9, 2}, { 9, 151, 1}, {rowsDown(13), pixelsRight(-152), rowsDown(-153), pixelsRight(13)}},
+    {{143,  7, 2}, { 7, 143, 2}, {rowsDown(17), pixelsRight(-146), rowsDown(-146), pixelsRight(17)}},
 }};
+// clang-format on
 
 constexpr std::uint16_t stripCycle(const StripShape& s, bool rowMove) {
     return static_cast<std::uint16_t>((rowMove ? s.width : s.height) + s.gap);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace blockshift::display {
 
 namespace {
@@ -19,9 +18,8 @@ constexpr std::size_t fitting(std::size_t at, std::size_t want, std::size_t size
 
 } // namespace
 
-void copyRect(FrameBuffer& screen, std::span<const std::uint8_t> source,
-              std::uint16_t sourceOffset, std::uint16_t destinationOffset, std::uint16_t rows,
-              std::uint16_t width) {
+void copyRect(FrameBuffer& screen, std::span<const std::uint8_t> source, std::uint16_t sourceOffset,
+              std::uint16_t destinationOffset, std::uint16_t rows, std::uint16_t width) {
     std::size_t from = sourceOffset;
     std::size_t to = destinationOffset;
     for (std::uint16_t row = 0; row < rows; ++row, from += kPitch, to += kPitch) {
@@ -40,8 +38,7 @@ void drawSprite(FrameBuffer& screen, std::span<const std::uint8_t> tileSheet,
         if (from >= tileSheet.size() || to >= screen.size()) return;
         const std::uint8_t* line = tileSheet.data() + from;
         const std::size_t limit = fitting(from, kSpriteMaxRun, tileSheet.size());
-        const std::size_t run =
-            static_cast<std::size_t>(std::find(line, line + limit, 0) - line);
+        const std::size_t run = static_cast<std::size_t>(std::find(line, line + limit, 0) - line);
         if (run == 0) return;
         std::memcpy(screen.data() + to, line, fitting(to, run, screen.size()));
     }

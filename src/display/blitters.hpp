@@ -25,9 +25,8 @@ constexpr std::size_t kDialogSaveInTileSheet = 49280;
 constexpr std::uint8_t kFrameColour = 29;
 
 // Opaque copy of rows x width pixels; both offsets step by 320 a row.
-void copyRect(FrameBuffer& screen, std::span<const std::uint8_t> source,
-              std::uint16_t sourceOffset, std::uint16_t destinationOffset, std::uint16_t rows,
-              std::uint16_t width);
+void copyRect(FrameBuffer& screen, std::span<const std::uint8_t> source, std::uint16_t sourceOffset,
+              std::uint16_t destinationOffset, std::uint16_t rows, std::uint16_t width);
 
 // Transparent copy by the run rule: each row is the run of non-zero pixels from the sprite's left
 // column (at most 20), and the first row that begins with 0 ends the sprite (at most 100 rows).

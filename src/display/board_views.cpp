@@ -31,11 +31,10 @@ void drawSmallView(Game& g, const Board& board) {
     if (level > 3) return;
     const data::ViewLayout& layout = data::smallViewLayouts[level];
     FrameBuffer& screen = g.screen();
-    eachCell(data::smallViewBlocks[level], layout, board,
-             [&](std::uint8_t colour, std::size_t at) {
-                 for (std::size_t row = 0; row < layout.cellSize; ++row, at += kPitch)
-                     std::memset(screen.data() + at, colour, layout.cellSize);
-             });
+    eachCell(data::smallViewBlocks[level], layout, board, [&](std::uint8_t colour, std::size_t at) {
+        for (std::size_t row = 0; row < layout.cellSize; ++row, at += kPitch)
+            std::memset(screen.data() + at, colour, layout.cellSize);
+    });
 }
 
 void drawBigView(Game& g, const Board& board) {

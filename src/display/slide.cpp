@@ -85,7 +85,6 @@ void drawSlideFrame(Game& g) {
     }
 }
 
-static_assert(data::kSlideStripBytes ==
-              std::tuple_size_v<decltype(PictureBuffers::slideStrip)>);
+static_assert(data::kSlideStripBytes == std::tuple_size_v<decltype(PictureBuffers::slideStrip)>);
 
 } // namespace blockshift::display

@@ -10,6 +10,7 @@
 
 namespace blockshift::display {
 void drawText(Game&, const std::uint8_t*) {}
-std::uint16_t drawGlyph(Game&, std::uint8_t, std::uint16_t) { return 0; }
+std::uint16_t drawGlyph(Game&, std::uint8_t, std::uint16_t) {
+    return 0;
+}
 } // namespace blockshift::display
-

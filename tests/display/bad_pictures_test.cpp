@@ -70,7 +70,8 @@ TEST(BadPictures, BlittersStayInsideTheirBuffers) {
         drawSprite(*screen, sheet, from, to);
     }
     std::vector<std::uint8_t> font(9 * 320);
-    for (std::uint16_t to : {0, 63990, 63999, 64000, 65535}) copyRect(*screen, font, 300, to, 9, 20);
+    for (std::uint16_t to : {0, 63990, 63999, 64000, 65535})
+        copyRect(*screen, font, 300, to, 9, 20);
 }
 
 TEST(BadPictures, EveryDrawingOverRandomBuffers) {

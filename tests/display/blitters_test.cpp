@@ -71,7 +71,7 @@ TEST(CopyRect, StopsAtTheEndOfSourceAndScreen) {
 
 struct SpriteCase {
     const char* name;
-    std::vector<const char*> rows; // painted from (40, 10) of the sheet
+    std::vector<const char*> rows;     // painted from (40, 10) of the sheet
     std::vector<unsigned> drawnWidths; // expected run of each drawn row
 };
 
@@ -88,8 +88,8 @@ TEST_P(DrawSpriteRunRule, DrawsLeadingRunsOfRowsThatStartNonZero) {
     for (unsigned y = 0; y < 200; ++y)
         for (unsigned x = 0; x < 320; ++x) {
             const unsigned i = y - 60;
-            const bool drawn = y >= 60 && i < c.drawnWidths.size() && x >= 100 &&
-                               x < 100 + c.drawnWidths[i];
+            const bool drawn =
+                y >= 60 && i < c.drawnWidths.size() && x >= 100 && x < 100 + c.drawnWidths[i];
             const std::uint8_t expected =
                 drawn ? sheet[screenOffset(x - 60, y - 50)] : std::uint8_t{0xEE};
             ASSERT_EQ(fb[screenOffset(x, y)], expected) << c.name << " at " << x << "," << y;
@@ -106,10 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         SpriteCase{"a run of 25 draws 20, next row still from the left column",
                    {"ABCDEFGHIJKLMNOPQRSTUVWXY", "ab.cd"},
                    {20, 2}},
-        SpriteCase{"second pixel zero draws one, whatever follows",
-                   {"A.BCDEF", "AB.CDE"},
-                   {1, 2}},
-        SpriteCase{"a full square with its border", {"ABCD.", "ABCD.", "ABCD.", ".....", "ABCD"},
+        SpriteCase{"second pixel zero draws one, whatever follows", {"A.BCDEF", "AB.CDE"}, {1, 2}},
+        SpriteCase{"a full square with its border",
+                   {"ABCD.", "ABCD.", "ABCD.", ".....", "ABCD"},
                    {4, 4, 4}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 

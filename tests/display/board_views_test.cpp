@@ -60,7 +60,8 @@ TEST_F(BoardViews, SmallViewPaintsEveryCellAtItsPlaceAndNothingElse) {
             for (unsigned c = 0; c < n; ++c)
                 for (unsigned y = 0; y < v.cellSize; ++y)
                     for (unsigned x = 0; x < v.cellSize; ++x)
-                        expected[screenOffset(cellX(v, c) + x, cellY(v, r) + y)] = board[r * 20 + c];
+                        expected[screenOffset(cellX(v, c) + x, cellY(v, r) + y)] =
+                            board[r * 20 + c];
         EXPECT_EQ(testing::countDifferences(m.screen(), expected), 0u) << "level " << level + 1;
     }
 }
@@ -85,7 +86,8 @@ TEST_F(BoardViews, SmallViewExamples) {
     board.fill(9);
     drawSmallView(m.g, board);
     for (unsigned x : {8u, 10u, 12u, 14u, 18u, 20u}) EXPECT_EQ(fb[screenOffset(x, 145)], 9) << x;
-    for (unsigned x : {9u, 11u, 13u, 15u, 16u, 17u, 19u}) EXPECT_EQ(fb[screenOffset(x, 145)], 0) << x;
+    for (unsigned x : {9u, 11u, 13u, 15u, 16u, 17u, 19u})
+        EXPECT_EQ(fb[screenOffset(x, 145)], 0) << x;
 }
 
 TEST_F(BoardViews, BigViewDrawsTheTileOfEveryCellAtItsPlace) {

@@ -78,7 +78,8 @@ TEST_F(Panel, ButtonLooks) {
     for (std::uint16_t k = 1; k <= 14; ++k) {
         const data::ButtonRecord& b = data::buttonTable[k - 1];
         const unsigned x = b.screen % 320, y = b.screen / 320;
-        for (std::uint16_t flag : {std::uint16_t{0xFFFF}, std::uint16_t{1}, std::uint16_t{0x8000}}) {
+        for (std::uint16_t flag :
+             {std::uint16_t{0xFFFF}, std::uint16_t{1}, std::uint16_t{0x8000}}) {
             m.screen().fill(0);
             drawButton(m.g, k, flag);
             EXPECT_TRUE(showsImage(b.pressed, x, y, b.width, b.height)) << k << " " << flag;

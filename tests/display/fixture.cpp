@@ -17,7 +17,8 @@ namespace {
 void paintRegion(std::span<std::uint8_t> sheet, std::uint16_t offset, unsigned width,
                  unsigned height, unsigned seed) {
     for (unsigned y = 0; y < height; ++y)
-        for (unsigned x = 0; x < width; ++x) sheet[offset + y * 320 + x] = syntheticPixel(seed, x, y);
+        for (unsigned x = 0; x < width; ++x)
+            sheet[offset + y * 320 + x] = syntheticPixel(seed, x, y);
 }
 
 } // namespace
@@ -29,8 +30,8 @@ void paintSyntheticTileSheet(std::span<std::uint8_t> sheet) {
     for (std::size_t level = 0; level < 4; ++level) {
         const data::TileRow row = data::tileRows[level];
         for (unsigned k = 0; k < (level + 2) * (level + 2); ++k)
-            paintRegion(sheet, screenOffset(k * row.pitch, row.y), tileSize[level],
-                        tileSize[level], seed++);
+            paintRegion(sheet, screenOffset(k * row.pitch, row.y), tileSize[level], tileSize[level],
+                        seed++);
         const data::MarkerLayout& m = data::markerLayouts[level];
         for (unsigned d = 0; d < 4; ++d) {
             const bool column = d == 0 || d == 2;

@@ -13,15 +13,17 @@
 namespace blockshift::testing {
 
 class QuietHost : public platform::Host {
-public:
+  public:
     std::uint64_t now() override { return time_; }
     void sleepUntil(std::uint64_t when) override { time_ = std::max(time_, when); }
     void pump(platform::HostEvents&) override {}
     bool hasMouse() const override { return false; }
     void present(const FrameBuffer&, const platform::DacPalette&, bool) override {}
-    std::filesystem::path directory() const override { return std::filesystem::temp_directory_path(); }
+    std::filesystem::path directory() const override {
+        return std::filesystem::temp_directory_path();
+    }
 
-private:
+  private:
     std::uint64_t time_ = 0;
 };
 

@@ -17,8 +17,8 @@ using testing::GameOnPc;
 constexpr std::uint8_t kBackground = 0xC8;
 
 std::uint16_t markerOffset(std::uint16_t level, unsigned direction, unsigned line) {
-    const Rect& r = data::lineZonesOf(level)[data::lineZoneIndex(
-        data::levelBoardSize(level), direction, line)];
+    const Rect& r =
+        data::lineZonesOf(level)[data::lineZoneIndex(data::levelBoardSize(level), direction, line)];
     return screenOffset(r.x1, r.y1);
 }
 
@@ -153,7 +153,8 @@ TEST_F(Slides, ZeroBandTravelsDownLevelTwoColumnTwelve) {
     for (unsigned k = 1; k <= 10; ++k) drawSlideFrame(m.g);
     // After the frame of shift 10 the 3 zero rows stand at y 27 + 7 to 27 + 9.
     for (unsigned y = 34; y <= 36; ++y)
-        for (unsigned x = 285; x <= 295; ++x) EXPECT_EQ(m.screen()[screenOffset(x, y)], 0) << x << "," << y;
+        for (unsigned x = 285; x <= 295; ++x)
+            EXPECT_EQ(m.screen()[screenOffset(x, y)], 0) << x << "," << y;
     for (unsigned x = 285; x <= 295; ++x) {
         EXPECT_NE(m.screen()[screenOffset(x, 37)], 0);
         EXPECT_NE(m.screen()[screenOffset(x, 33)], 0) << "above the band: the column's bottom";
@@ -215,8 +216,8 @@ TEST_F(Markers, SelectionFramesOfLevelOneExamples) {
         LineMove selection;
         unsigned x1, y1, x2, y2;
     };
-    for (const Case& c : {Case{makeMove(1, 1), 153, 12, 153, 173},
-                          Case{makeMove(2, 1), 295, 31, 134, 31}}) {
+    for (const Case& c :
+         {Case{makeMove(1, 1), 153, 12, 153, 173}, Case{makeMove(2, 1), 295, 31, 134, 31}}) {
         m.screen().fill(0);
         m.g.play.keySelection = c.selection;
         drawSelectionFrames(m.g);
@@ -234,8 +235,8 @@ TEST_F(Markers, SelectionFramesOfLevelOneExamples) {
 
 TEST_F(Markers, LevelTwoFrameSizes) {
     m.installLevel(1);
-    for (const auto& [selection, w, h] : {std::tuple{makeMove(1, 5), 11u, 13u},
-                                          {makeMove(2, 7), 13u, 11u}}) {
+    for (const auto& [selection, w, h] :
+         {std::tuple{makeMove(1, 5), 11u, 13u}, {makeMove(2, 7), 13u, 11u}}) {
         m.screen().fill(0);
         m.g.play.keySelection = selection;
         drawSelectionFrames(m.g);
