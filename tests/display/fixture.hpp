@@ -1,34 +1,19 @@
 #pragma once
-// A fresh Game on a PC with a host that never delivers anything, and a synthetic tile sheet whose
-// sprites stand at the places and sizes the drawing routines expect.
+// A fresh Game on a headless PC, and a synthetic tile sheet whose sprites stand at the places and
+// sizes the drawing routines expect.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 
 #include "game/game.hpp"
-#include "platform/host.hpp"
+#include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"
 
 namespace blockshift::testing {
 
-class QuietHost : public platform::Host {
-  public:
-    std::uint64_t now() override { return time_; }
-    void sleepUntil(std::uint64_t when) override { time_ = std::max(time_, when); }
-    void pump(platform::HostEvents&) override {}
-    bool hasMouse() const override { return false; }
-    void present(const FrameBuffer&, const platform::DacPalette&, bool) override {}
-    std::filesystem::path directory() const override {
-        return std::filesystem::temp_directory_path();
-    }
-
-  private:
-    std::uint64_t time_ = 0;
-};
-
 struct GameOnPc {
-    QuietHost host;
+    platform::HeadlessHost host{std::filesystem::temp_directory_path(), false};
     platform::Pc pc{host};
     std::unique_ptr<Game> game = std::make_unique<Game>(pc);
     Game& g = *game;
