@@ -1,0 +1,190 @@
+// The four level backgrounds: the control panel with its buttons, windows and the small board's
+// well on the left, the hourglass, and the big board's well ringed by its line markers. The
+// layout is the same on every level; the surfaces and colours are each level's own.
+#include <cmath>
+#include <string>
+
+#include "art.hpp"
+#include "data/buttons.hpp"
+#include "data/levels.hpp"
+#include "data/slide.hpp"
+#include "letters.hpp"
+#include "look.hpp"
+#include "texture.hpp"
+
+namespace blockshift::art {
+
+namespace {
+
+using namespace colour;
+
+struct Theme {
+    int panelLight, panelDark, panelEdge; // the control panel's bevel
+    int wellLight, wellDark;              // the bevel round a sunken window
+    std::vector<int> titleRamp;
+    int titleOutline;
+    int caption, captionShadow;
+};
+
+const Theme kThemes[kLevels] = {
+    // Brushed steel on blue steel.
+    {kIce, kDeep, kAbyss, kIce, kAbyss, {kWhite, kIce, kSky, kSteel, kSteelDark}, kAbyss, kAbyss, kSky},
+    // Bronze on mahogany.
+    {kAmber, kRust, kBlack, kAmber, kBlack, {kWhite, kYellow, kYellow, kAmber, kOlive}, kRust, kBlack, kAmber},
+    // Pale jade on green marble.
+    {kMint, kForest, kBlack, kMint, kBlack, {kWhite, kMint, kLime, kGreen, kForest}, kBlack, kBlack, kMint},
+    // Slate on amethyst granite.
+    {kLavender, kAbyss, kBlack, kLavender, kBlack, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kBlack, kLavender},
+};
+
+// The screen's background, behind the board and the markers.
+int groundColour(int level, int x, int y) {
+    switch (level) {
+    case 0: {
+        // Blued steel, brushed along the rows.
+        const double row = smoothNoise(0, y, 3, 2, 11);
+        const double streak = smoothNoise(x, y * 12.0, 50, 3, 12);
+        return rampColour({kAbyss, kNight, kDeep, kSlate}, 0.1 + 0.35 * row + 0.5 * streak, x, y);
+    }
+    case 1: {
+        // Mahogany planks, 20 rows each, their ends staggered.
+        const int plank = y / 20;
+        const int seam = static_cast<int>(noise(plank, 0, 21) % 200) + 60;
+        if (y % 20 == 0 || (x == seam && y % 20 != 0)) return kBlack;
+        const double grain = smoothNoise(x * 0.06 + plank * 31.0, y * 1.2, 3, 3, 22);
+        const double figure = smoothNoise(x, y + plank * 57, 40, 2, 23);
+        const double v = 0.2 + 0.6 * grain * (0.5 + figure) - (y % 20 == 19 ? 0.25 : 0);
+        return rampColour({kBlack, kRust, kRust, kMaroon}, v, x, y);
+    }
+    case 2: {
+        // Green marble: dark veins where a turbulent sine crosses zero, pale clouds between.
+        const double t = smoothNoise(x, y, 70, 4, 31);
+        const double vein = std::abs(std::sin(x * 0.035 + y * 0.06 + t * 7.0));
+        const double cloud = smoothNoise(x, y, 30, 3, 32);
+        if (vein < 0.05) return kBlack;
+        if (vein < 0.14) return kForest;
+        return rampColour({kForest, kGreen, kGreen, kMoss}, 0.15 + 0.75 * cloud * std::sqrt(vein), x, y);
+    }
+    default: {
+        // Amethyst granite: a dusky ground with crystals and dark flecks of every size.
+        const double big = smoothNoise(x, y, 28, 3, 41);
+        const std::uint32_t fleck = noise(x, y, 42) % 1000;
+        if (fleck < 25) return kBlack;
+        if (fleck > 985) return kLavender;
+        return rampColour({kBlack, kPurple, kPurple, kDusk}, 0.2 + 0.6 * big, x, y);
+    }
+    }
+}
+
+// The control panel's surface.
+int panelColour(int level, int x, int y) {
+    switch (level) {
+    case 0: {
+        const double streak = smoothNoise(x, y * 16.0, 40, 2, 13);
+        return streak > 0.7 ? kSky : streak < 0.25 ? kSteelDark : kSteel;
+    }
+    case 1: {
+        const double streak = smoothNoise(x, y * 10.0, 30, 2, 24);
+        return streak > 0.72 ? kAmber : streak < 0.22 ? kRust : kOlive;
+    }
+    case 2: {
+        const double t = smoothNoise(x, y, 50, 3, 33);
+        const double vein = std::abs(std::sin(x * 0.05 - y * 0.04 + t * 6.0));
+        return vein < 0.06 ? kGreen : vein > 0.97 ? kMint : kMoss;
+    }
+    default: {
+        const std::uint32_t fleck = noise(x, y, 43) % 1000;
+        return fleck < 30 ? kPurple : fleck > 980 ? kLavender : kDusk;
+    }
+    }
+}
+
+void drawGround(Canvas& c, int level) {
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) c.set(x, y, groundColour(level, x, y));
+}
+
+// A raised plate: an edge line, a bevel, and the panel surface inside.
+void raisedPlate(Canvas& c, const Theme& t, int level, int x, int y, int w, int h) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) c.set(i, j, panelColour(level, i, j));
+    c.frame(x, y, w, h, t.panelEdge);
+    c.bevel(x + 1, y + 1, w - 2, h - 2, t.panelLight, t.panelDark);
+}
+
+// A black window sunk into the panel, with the bevel outside the given rectangle.
+void sunkenWell(Canvas& c, const Theme& t, int x, int y, int w, int h) {
+    c.bevel(x - 1, y - 1, w + 2, h + 2, t.wellDark, t.wellLight);
+    c.fill(x, y, w, h, kBlack);
+}
+
+void drawTitle(Canvas& c, const Theme& t, int level) {
+    (void)level;
+    sunkenWell(c, t, 4, 4, 98, 16);
+    const Sprite word = outlined(shadeRows(fontLettering("blockshift", 1), t.titleRamp), t.titleOutline);
+    c.draw(word, 4 + (98 - word.width) / 2, 4 + (16 - word.height) / 2);
+}
+
+// Four lamps above the level buttons; the one of this level is lit.
+void drawLevelLamps(Canvas& c, const Theme& t, int level) {
+    for (int k = 0; k < 4; ++k) {
+        const auto& b = data::buttonTable[std::size_t(k)];
+        const int x = b.screen % kWidth + b.width / 2 - 2, y = b.screen / kWidth - 5;
+        const bool lit = k == level;
+        c.fill(x, y, 4, 3, lit ? kLime : kForest);
+        c.frame(x - 1, y - 1, 6, 5, t.panelEdge);
+        if (lit) c.set(x, y, kWhite);
+    }
+}
+
+void drawCaption(Canvas& c, const Theme& t, const std::string& text, int x, int y) {
+    drawWithShadow(c, lettering(Face::Caption, text, t.caption), x, y, t.captionShadow);
+}
+
+void drawClockWindow(Canvas& c, const Theme& t) {
+    sunkenWell(c, t, 30, 50, 68, 16);
+    for (const int x : {51, 75})
+        for (const int y : {55, 60}) c.fill(x, y, 2, 2, kRed);
+}
+
+void drawBoardWell(Canvas& c, const Theme& t, int level) {
+    const data::MarkerLayout& m = data::markerLayouts[std::size_t(level)];
+    const int w = data::slideStrips[std::size_t(level)].row.width;
+    // The slide carries the board's gaps around, and in level 3 the row above the board too:
+    // all of it has to be the colour the slide brings in.
+    sunkenWell(c, t, m.x0, m.y0 - 1, w, w + 1);
+}
+
+void drawMarkers(Canvas& c, int level) {
+    const auto zones = data::lineZonesOf(std::uint16_t(level));
+    const std::size_t n = zones.size() / 4;
+    for (std::size_t i = 0; i < zones.size(); ++i)
+        c.draw(markerLook(level, int(i / n) + 1, false), zones[i].x1, zones[i].y1);
+}
+
+void drawButtons(Canvas& c) {
+    for (int k = 1; k <= 14; ++k) {
+        const auto& b = data::buttonTable[std::size_t(k - 1)];
+        c.draw(buttonLook(k, false), b.screen % kWidth, b.screen / kWidth);
+    }
+}
+
+} // namespace
+
+void drawLevelPicture(Canvas& c, int level) {
+    const Theme& t = kThemes[level];
+    drawGround(c, level);
+    raisedPlate(c, t, level, 1, 1, 104, 198);
+    drawTitle(c, t, level);
+    drawLevelLamps(c, t, level);
+    drawClockWindow(c, t);
+    sunkenWell(c, t, 4, 141, 55, 55); // the small board view
+    sunkenWell(c, t, 64, 159, 36, 16); // the counter
+    drawCaption(c, t, "MOVES", 62, 151);
+    drawButtons(c);
+    drawHourglass(c);
+    drawBoardWell(c, t, level);
+    drawMarkers(c, level);
+}
+
+} // namespace blockshift::art

@@ -1,0 +1,78 @@
+// blockshift-artgen OUTDIR [--preview DIR]
+// Draws the six pictures and writes them as planar picture files into OUTDIR. With --preview it
+// also writes each picture, and each level composed with a board, digits and a dialog as the
+// game would draw them, as indexed PNGs three times enlarged, for looking at.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "art.hpp"
+#include "planar.hpp"
+#include "preview.hpp"
+
+namespace {
+
+using namespace blockshift;
+
+bool writeFile(const std::filesystem::path& path, const art::Canvas& canvas) {
+    std::size_t bad = 0;
+    const auto file = picture::encodePlanar(canvas.pixels(), &bad);
+    if (!file) {
+        std::fprintf(stderr, "%s: colour %u at (%zu, %zu); pictures use colours 0 to 31\n",
+                     path.string().c_str(), canvas.pixels()[bad], bad % 320, bad / 320);
+        return false;
+    }
+    // Written next to the target and renamed over it, so a build never sees half a picture.
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file->data()),
+                  static_cast<std::streamsize>(file->size()));
+        if (!out) {
+            std::fprintf(stderr, "%s: cannot write\n", temporary.string().c_str());
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::fprintf(stderr, "%s: %s\n", path.string().c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
+        std::fprintf(stderr, "usage: blockshift-artgen OUTDIR [--preview DIR]\n");
+        return 2;
+    }
+    try {
+        const std::filesystem::path out = argv[1];
+        std::filesystem::create_directories(out);
+        art::Canvas pictures[6];
+        art::drawTileSheet(pictures[0]);
+        art::drawWinSheet(pictures[1]);
+        for (int level = 0; level < art::kLevels; ++level)
+            art::drawLevelPicture(pictures[2 + level], level);
+        const char* names[6] = {"qtiles.vga",  "qwins.vga",   "qlevel1.vga",
+                                "qlevel2.vga", "qlevel3.vga", "qlevel4.vga"};
+        for (int i = 0; i < 6; ++i)
+            if (!writeFile(out / names[i], pictures[i])) return 1;
+        if (argc == 4) {
+            const std::string problem = art::writePreviews(argv[3], pictures);
+            if (!problem.empty()) {
+                std::fprintf(stderr, "preview: %s\n", problem.c_str());
+                return 1;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "blockshift-artgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
