@@ -1,6 +1,7 @@
 // The four level backgrounds: the control panel with its buttons, windows and the small board's
 // well on the left, the hourglass, and the big board's well ringed by its line markers. The
 // layout is the same on every level; the surfaces and colours are each level's own.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,8 +34,8 @@ const Theme kThemes[kLevels] = {
     {kAmber, kRust, kBlack, kAmber, kBlack, {kWhite, kYellow, kYellow, kAmber, kOlive}, kRust, kBlack, kAmber},
     // Pale jade on green marble.
     {kMint, kForest, kBlack, kMint, kBlack, {kWhite, kMint, kLime, kGreen, kForest}, kBlack, kBlack, kMint},
-    // Slate on amethyst granite.
-    {kLavender, kAbyss, kBlack, kLavender, kBlack, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kBlack, kLavender},
+    // Slate under a night sky.
+    {kLavender, kAbyss, kBlack, kLavender, kPurple, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kBlack, kLavender},
 };
 
 // The screen's background, behind the board and the markers.
@@ -57,21 +58,20 @@ int groundColour(int level, int x, int y) {
         return rampColour({kBlack, kRust, kRust, kMaroon}, v, x, y);
     }
     case 2: {
-        // Green marble: dark veins where a turbulent sine crosses zero, pale clouds between.
-        const double t = smoothNoise(x, y, 70, 4, 31);
-        const double vein = std::abs(std::sin(x * 0.035 + y * 0.06 + t * 7.0));
-        const double cloud = smoothNoise(x, y, 30, 3, 32);
-        if (vein < 0.05) return kBlack;
-        if (vein < 0.14) return kForest;
-        return rampColour({kForest, kGreen, kGreen, kMoss}, 0.15 + 0.75 * cloud * std::sqrt(vein), x, y);
+        // Green marble: soft bands bent by turbulence, crossed by thin dark and pale veins.
+        const double t = smoothNoise(x, y, 60, 4, 31);
+        const double band = 0.5 + 0.5 * std::sin(x * 0.025 + y * 0.045 + t * 9.0);
+        const double vein = std::abs(std::sin(x * 0.02 - y * 0.012 + smoothNoise(x, y, 45, 3, 32) * 8.0));
+        if (vein < 0.025) return kBlack;
+        if (vein > 0.998) return kMint;
+        return rampColour({kForest, kForest, kGreen, kMoss}, 0.1 + 0.8 * band, x, y);
     }
     default: {
-        // Amethyst granite: a dusky ground with crystals and dark flecks of every size.
-        const double big = smoothNoise(x, y, 28, 3, 41);
-        const std::uint32_t fleck = noise(x, y, 42) % 1000;
-        if (fleck < 25) return kBlack;
-        if (fleck > 985) return kLavender;
-        return rampColour({kBlack, kPurple, kPurple, kDusk}, 0.2 + 0.6 * big, x, y);
+        // Night: purple nebulae drifting over black, and stars.
+        const double cloud = smoothNoise(x, y, 45, 4, 41);
+        const std::uint32_t star = noise(x, y, 42) % 1000;
+        if (star < 4) return star < 1 ? kWhite : kLavender;
+        return rampColour({kBlack, kBlack, kPurple, kDusk}, std::max(0.0, (cloud - 0.38) * 2.2), x, y);
     }
     }
 }
@@ -84,13 +84,14 @@ int panelColour(int level, int x, int y) {
         return streak > 0.7 ? kSky : streak < 0.25 ? kSteelDark : kSteel;
     }
     case 1: {
+        // Oiled olive wood with a fine dark grain.
         const double streak = smoothNoise(x, y * 10.0, 30, 2, 24);
-        return streak > 0.72 ? kAmber : streak < 0.22 ? kRust : kOlive;
+        return streak < 0.2 ? kRust : kOlive;
     }
     case 2: {
         const double t = smoothNoise(x, y, 50, 3, 33);
         const double vein = std::abs(std::sin(x * 0.05 - y * 0.04 + t * 6.0));
-        return vein < 0.06 ? kGreen : vein > 0.97 ? kMint : kMoss;
+        return vein < 0.025 ? kForest : vein > 0.995 ? kMint : kMoss;
     }
     default: {
         const std::uint32_t fleck = noise(x, y, 43) % 1000;
