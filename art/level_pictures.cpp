@@ -163,10 +163,14 @@ void drawMarkers(Canvas& c, int level) {
         c.draw(markerLook(level, int(i / n) + 1, false), zones[i].x1, zones[i].y1);
 }
 
-void drawButtons(Canvas& c) {
+// The buttons, each casting a one-pixel shadow to the lower right onto the panel.
+void drawButtons(Canvas& c, const Theme& t) {
     for (int k = 1; k <= 14; ++k) {
         const auto& b = data::buttonTable[std::size_t(k - 1)];
-        c.draw(buttonLook(k, false), b.screen % kWidth, b.screen / kWidth);
+        const int x = b.screen % kWidth, y = b.screen / kWidth;
+        c.fill(x + 1, y + b.height, b.width, 1, t.panelDark);
+        c.fill(x + b.width, y + 1, 1, b.height, t.panelDark);
+        c.draw(buttonLook(k, false), x, y);
     }
 }
 
@@ -182,7 +186,7 @@ void drawLevelPicture(Canvas& c, int level) {
     sunkenWell(c, t, 4, 141, 55, 55); // the small board view
     sunkenWell(c, t, 64, 159, 36, 16); // the counter
     drawCaption(c, t, "MOVES", 62, 151);
-    drawButtons(c);
+    drawButtons(c, t);
     drawHourglass(c);
     drawBoardWell(c, t, level);
     drawMarkers(c, level);
