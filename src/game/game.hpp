@@ -97,6 +97,7 @@ struct RecordsState {
     std::array<std::uint8_t, 210> bestTimesText = data::kBuiltInBestTimesText;
     std::uint16_t bestRank = 10;
     std::array<std::uint8_t, 13> saveName{};
+    std::array<std::uint8_t, 640> saveFileBuffer{}; // a save file as written or as read
 };
 
 // Start-up and shut-down.
