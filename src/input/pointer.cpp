@@ -68,7 +68,7 @@ void drawPointer(Game& g) {
     FrameBuffer& screen = g.screen();
     for (std::size_t row = 0; row < data::kPointerHeight; ++row) {
         for (std::size_t col = 0; col < data::kPointerWidth; ++col) {
-            const std::uint8_t pixel = data::kPointerImage[row * data::kPointerWidth + col];
+            const std::uint8_t pixel = data::pointerImage[row][col];
             const std::size_t offset = at + row * kScreenWidth + col;
             if (pixel != 0 && offset < kScreenBytes) screen[offset] = pixel;
         }

@@ -23,7 +23,13 @@ bool isRowText(std::size_t inRow) {
            (inRow >= data::kBestTimeAt && inRow < data::kBestTimeAt + 8);
 }
 
-std::uint8_t drawable(std::uint8_t ch) { return data::isFontCharacter(ch) ? ch : ' '; }
+// 0x90 closes fontChars but has no glyph of its own.
+bool isFontCharacter(std::uint8_t ch) {
+    const auto glyphs = data::fontChars.begin();
+    return std::find(glyphs, glyphs + data::kGlyphCount, ch) != glyphs + data::kGlyphCount;
+}
+
+std::uint8_t drawable(std::uint8_t ch) { return isFontCharacter(ch) ? ch : ' '; }
 
 void install(Game& g, std::size_t count) {
     const auto& file = g.records.saveFileBuffer;
