@@ -25,6 +25,12 @@ protected:
         rig.pc.mouseHorizontalRange(0, 312);
         rig.pc.mouseVerticalRange(0, 192);
     }
+    // A screen where every pixel tells its place, with the pointer's first background saved
+    // from it, as the device choice does.
+    void paint() {
+        paintPattern(g.screen());
+        savePointerBackground(g);
+    }
     void moveTo(int x, int y) {
         rig.host.mouseMove(rig.refresh(), x, y);
         rig.pc.idle();
@@ -75,7 +81,7 @@ TEST_F(Pointer, PollPointerTakesThePositionAndTheButtons) {
 }
 
 TEST_F(Pointer, DrawsTheImageAtTheExactPositionAndRestoresWhatWasUnder) {
-    paintPattern(g.screen());
+    paint();
     const FrameBuffer before = g.screen();
     moveTo(101, 50);
     frame();
@@ -87,20 +93,20 @@ TEST_F(Pointer, DrawsTheImageAtTheExactPositionAndRestoresWhatWasUnder) {
             EXPECT_EQ(screen[at], pixel != 0 ? pixel : before[at]) << row << ", " << col;
         }
     // What the display showed while waiting is the screen with the pointer on it.
-    EXPECT_EQ(rig.host.lastFrame(), screen);
+    EXPECT_EQ(testing::screenDiff(rig.host.lastFrame(), screen), "");
     restorePointerBackground(g);
-    EXPECT_EQ(g.screen(), before);
+    EXPECT_EQ(testing::screenDiff(g.screen(), before), "");
 }
 
 TEST_F(Pointer, LeavesNoTrailAcrossTheScreen) {
-    paintPattern(g.screen());
+    paint();
     const FrameBuffer before = g.screen();
     for (auto [x, y] : {std::pair{0, 0}, {311, 0}, {312, 192}, {3, 191}, {160, 100}, {159, 99}}) {
         moveTo(x, y);
         frame();
     }
     restorePointerBackground(g);
-    EXPECT_EQ(g.screen(), before);
+    EXPECT_EQ(testing::screenDiff(g.screen(), before), "");
 }
 
 TEST_F(Pointer, BackgroundBlockStartsAtTheEvenOffsetBeforeAnOddX) {
@@ -116,7 +122,7 @@ TEST_F(Pointer, BackgroundBlockStartsAtTheEvenOffsetBeforeAnOddX) {
 }
 
 TEST_F(Pointer, BlockIsCutAtTheEndOfTheScreen) {
-    paintPattern(g.screen());
+    paint();
     const FrameBuffer before = g.screen();
     moveTo(312, 192);
     frame();
@@ -126,7 +132,7 @@ TEST_F(Pointer, BlockIsCutAtTheEndOfTheScreen) {
     EXPECT_EQ(screen[screenOffset(318, 199)], data::pointerImage[7][6]);
     // Rows 200 to 202 of the block do not exist; what was saved of the others comes back.
     restorePointerBackground(g);
-    EXPECT_EQ(g.screen(), before);
+    EXPECT_EQ(testing::screenDiff(g.screen(), before), "");
 }
 
 TEST_F(Pointer, RightEdgeRunsSpillIntoTheNextRowAndComeBackUnchanged) {
@@ -153,7 +159,7 @@ TEST(PointerKeyboardMode, NoPointerAppearsAndTheCornerIsRewrittenWithItsOwnCopy)
         drawPointer(g);
         rig.pc.waitRetrace();
     }
-    EXPECT_EQ(g.screen(), before);
+    EXPECT_EQ(testing::screenDiff(g.screen(), before), "");
     EXPECT_EQ(g.pointer.pointerPosition, 0);
     EXPECT_EQ(g.pointer.drawnPointerPosition, 0);
     EXPECT_EQ(g.pointer.leftButton, 0);
@@ -167,7 +173,7 @@ TEST(PointerKeyboardMode, NoPointerAppearsAndTheCornerIsRewrittenWithItsOwnCopy)
 }
 
 TEST_F(Pointer, WaitFramesLetsNFramesPassWithThePointerFollowingTheMouse) {
-    paintPattern(g.screen());
+    paint();
     const FrameBuffer before = g.screen();
     rig.host.mouseMove(rig.refresh() + 5, 40, 30);
     const std::uint64_t start = rig.refresh();
@@ -176,7 +182,7 @@ TEST_F(Pointer, WaitFramesLetsNFramesPassWithThePointerFollowingTheMouse) {
     EXPECT_EQ(g.pointer.pointerPosition, screenOffset(40, 30));
     // The pointer was on the display while the frames passed, and is off the screen now.
     EXPECT_EQ(rig.host.lastFrame()[screenOffset(40, 30)], data::pointerImage[0][0]);
-    EXPECT_EQ(g.screen(), before);
+    EXPECT_EQ(testing::screenDiff(g.screen(), before), "");
 }
 
 TEST(ResetMouseDriver, IsSafeWithoutADriver) {

@@ -72,6 +72,19 @@ inline std::filesystem::path freshDirectory() {
     return dir;
 }
 
+// "" when the two screens are equal, else where they first differ and how many pixels do.
+inline std::string screenDiff(const FrameBuffer& actual, const FrameBuffer& expected) {
+    std::size_t first = actual.size(), count = 0;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        if (actual[i] != expected[i]) {
+            if (count++ == 0) first = i;
+        }
+    if (count == 0) return {};
+    return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % 320) +
+           ", " + std::to_string(first / 320) + "): " + std::to_string(actual[first]) +
+           " instead of " + std::to_string(expected[first]);
+}
+
 // Keys as a BIOS reports them: set-1 scan code and character code.
 constexpr platform::KeyStroke kEnter{0x1C, 0x0D};
 constexpr platform::KeyStroke kEsc{0x01, 0x1B};

@@ -84,13 +84,13 @@ TEST_F(ReadName, TakesLettersAndEndsWithEnterOrEscKeepingThem) {
 TEST_F(ReadName, EighthLetterIsNotTakenUntilABackspaceMakesRoom) {
     const FrameBuffer start = g.screen();
     rig.type("abcdefgh");
-    const std::uint64_t last = rig.type({keys::kBackspace, keys::typed('z'), keys::kEnter}, 30);
+    const std::uint64_t last = rig.type({keys::kBackspace, keys::typed('z'), keys::kEnter}, 50);
     run();
     EXPECT_GE(rig.refresh(), last);
     EXPECT_EQ(g.text.nameLength, 7);
     EXPECT_EQ(typedName(), "abcdefz");
     EXPECT_EQ(buffer[7], '#');
-    EXPECT_EQ(g.screen(), expectedScreen(start, "abcdefz", widthOf("abcdefg")));
+    EXPECT_EQ(testing::screenDiff(g.screen(), expectedScreen(start, "abcdefz", widthOf("abcdefg"))), "");
 }
 
 TEST_F(ReadName, BackspaceErasesByTheWidthOfEachGlyph) {
@@ -119,7 +119,7 @@ TEST_F(ReadName, BackspaceErasesByTheWidthOfEachGlyph) {
         run();
         EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 3), c.name) << c.typedLetters;
         EXPECT_EQ(g.text.nameLength, c.shown.size()) << c.typedLetters;
-        EXPECT_EQ(g.screen(), expectedScreen(start, c.shown, widthOf(c.widest))) << c.typedLetters;
+        EXPECT_EQ(testing::screenDiff(g.screen(), expectedScreen(start, c.shown, widthOf(c.widest))), "") << c.typedLetters;
     }
 }
 

@@ -37,7 +37,9 @@ protected:
             const std::size_t inRow = i % data::kBestRowBytes;
             const bool name = inRow >= 2 && inRow < 9;
             const bool digit = inRow >= 12 && inRow < 20 && inRow != 14 && inRow != 17;
-            if (!name && !digit) EXPECT_EQ(text[i], data::kBuiltInBestTimesText[i]) << "byte " << i;
+            if (!name && !digit) {
+                EXPECT_EQ(text[i], data::kBuiltInBestTimesText[i]) << "byte " << i;
+            }
         }
     }
 };

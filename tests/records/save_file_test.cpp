@@ -6,6 +6,7 @@
 
 #include "data/best_times_text.hpp"
 #include "data/font.hpp"
+#include "display/board_views.hpp"
 #include "display/text.hpp"
 #include "input/rig.hpp"
 #include "data/record_texts.hpp"
@@ -213,7 +214,7 @@ protected:
             g.screen()[i] = static_cast<std::uint8_t>(1 + i % 31);
         g.puzzle.levelIndex = 1;
         resetBestTimes(g);
-        rig.host.onPresent([this](std::uint64_t, const FrameBuffer& frame, const DacPalette&,
+        rig.host.onPresent([this](std::uint64_t, const FrameBuffer& frame, const platform::DacPalette&,
                                   bool) {
             if (watched != nullptr && shownOn(frame, watched)) seen = true;
         });
@@ -247,7 +248,7 @@ TEST_F(SaveDialogs, SaveTakesANameWritesTheFileAndRestoresTheScreen) {
     answer("abc", testing::kEsc); // Esc saves too
     saveGame(g);
     EXPECT_EQ(readBytes(rig.dir / "abc.lv2").size(), 640u);
-    EXPECT_EQ(g.screen(), before);
+    EXPECT_EQ(testing::screenDiff(g.screen(), before), "");
     EXPECT_FALSE(seen);
 }
 
@@ -271,7 +272,11 @@ TEST_F(SaveDialogs, AFailedLoadSaysSoAndWaitsForAKey) {
     EXPECT_TRUE(seen);
     EXPECT_GE(rig.refresh(), ack);
     EXPECT_EQ(g.puzzle.currentBoard, board);
-    EXPECT_EQ(g.screen(), before);
+    // The dialog is gone and the small view shows the board, as after every load.
+    scratch.g.puzzle = g.puzzle;
+    scratch.g.screen() = before;
+    display::drawSmallView(scratch.g, board);
+    EXPECT_EQ(testing::screenDiff(g.screen(), scratch.g.screen()), "");
 }
 
 TEST_F(SaveDialogs, AFailedSaveSaysSoAndKeepsTheOldFile) {
