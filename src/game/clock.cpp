@@ -48,7 +48,9 @@ void tickHandler(Game& g) {
     clockStep(g);
 }
 
-void tickVector(void* game) { tickHandler(*static_cast<Game*>(game)); }
+void tickVector(void* game) {
+    tickHandler(*static_cast<Game*>(game));
+}
 
 void clockStep(Game& g) {
     ClockState& c = g.clock;

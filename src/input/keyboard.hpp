@@ -9,7 +9,7 @@ struct Game;
 namespace blockshift::input {
 
 // The codes the KeyMailbox can hold; 0 is an empty mailbox.
-constexpr std::uint8_t kCodeEscape = 0x21;    // "!"
+constexpr std::uint8_t kCodeEscape = 0x21; // "!"
 constexpr std::uint8_t kCodeSpace = 0x20;
 constexpr std::uint8_t kCodePlus = 0x2B;      // "+"
 constexpr std::uint8_t kCodeMinus = 0x2D;     // "-"

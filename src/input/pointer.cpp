@@ -8,7 +8,9 @@ namespace blockshift::input {
 
 namespace {
 
-bool mouseMode(const Game& g) { return g.pointer.inputMode != 0; }
+bool mouseMode(const Game& g) {
+    return g.pointer.inputMode != 0;
+}
 
 // Calls f(screen offset, index into pointerBackground) for every byte of the block at `at`
 // that lies inside the frame buffer. A run near the right edge goes on into the next row.
@@ -86,6 +88,8 @@ void waitFrames(Game& g, std::uint16_t n) {
     restorePointerBackground(g);
 }
 
-void resetMouseDriver(Game& g) { g.pc.mouseReset(); }
+void resetMouseDriver(Game& g) {
+    g.pc.mouseReset();
+}
 
 } // namespace blockshift::input

@@ -31,7 +31,9 @@ void drawPanel(Game& g) {
                       kPanelWidth);
 }
 
-void drawTable(Game& g) { display::drawText(g, g.records.bestTimesText.data()); }
+void drawTable(Game& g) {
+    display::drawText(g, g.records.bestTimesText.data());
+}
 
 // Hours, then minutes, then seconds; all unsigned.
 bool slowerThan(const std::array<std::uint8_t, 3>& entry, const ClockState& c) {
@@ -98,9 +100,9 @@ void enterBestTime(Game& g) {
             insertBlankName(g);
             formatBestTimes(g);
             drawTable(g);
-            input::readName(g, nameField(g, rank),
-                            static_cast<std::uint16_t>(data::kBestNameOffset +
-                                                       data::kBestRowPitch * rank));
+            input::readName(
+                g, nameField(g, rank),
+                static_cast<std::uint16_t>(data::kBestNameOffset + data::kBestRowPitch * rank));
             return;
         }
     }

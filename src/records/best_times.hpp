@@ -14,8 +14,16 @@ constexpr std::uint16_t kNotRanked = 10;
 
 // Hours 1 to 10, minutes and seconds 0.
 constexpr std::array<std::array<std::uint8_t, 3>, 10> kDefaultBestTimes{{
-    {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0},
-    {6, 0, 0}, {7, 0, 0}, {8, 0, 0}, {9, 0, 0}, {10, 0, 0},
+    {1, 0, 0},
+    {2, 0, 0},
+    {3, 0, 0},
+    {4, 0, 0},
+    {5, 0, 0},
+    {6, 0, 0},
+    {7, 0, 0},
+    {8, 0, 0},
+    {9, 0, 0},
+    {10, 0, 0},
 }};
 
 // The default names and times; the time texts are left as they are.

@@ -29,7 +29,9 @@ bool isFontCharacter(std::uint8_t ch) {
     return std::find(glyphs, glyphs + data::kGlyphCount, ch) != glyphs + data::kGlyphCount;
 }
 
-std::uint8_t drawable(std::uint8_t ch) { return isFontCharacter(ch) ? ch : ' '; }
+std::uint8_t drawable(std::uint8_t ch) {
+    return isFontCharacter(ch) ? ch : ' ';
+}
 
 void install(Game& g, std::size_t count) {
     const auto& file = g.records.saveFileBuffer;
@@ -42,7 +44,9 @@ void install(Game& g, std::size_t count) {
     }
 }
 
-const char* fileName(const Game& g) { return reinterpret_cast<const char*>(g.records.saveName.data()); }
+const char* fileName(const Game& g) {
+    return reinterpret_cast<const char*>(g.records.saveName.data());
+}
 
 } // namespace
 

@@ -20,7 +20,7 @@ std::ostream& operator<<(std::ostream& os, const Time& t) {
 }
 
 class Clock : public ::testing::Test {
-protected:
+  protected:
     Rig rig;
     Game& g = rig.g;
 

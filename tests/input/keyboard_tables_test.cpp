@@ -40,7 +40,8 @@ TEST(TranslateCharacter, GivesTheCodesOfItsTable) {
         {0xFF, 0, "0xFF"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(translateCharacter(c.ch), c.code) << c.what << " (0x" << std::hex << int(c.ch) << ")";
+        EXPECT_EQ(translateCharacter(c.ch), c.code)
+            << c.what << " (0x" << std::hex << int(c.ch) << ")";
 }
 
 TEST(TranslateCharacter, OnlyTheFiftyTwoLettersGiveLetterCodes) {
@@ -50,7 +51,8 @@ TEST(TranslateCharacter, OnlyTheFiftyTwoLettersGiveLetterCodes) {
         if (code >= 'a' && code <= 'z') {
             ++letters;
             EXPECT_EQ(code, ch | 0x20) << "0x" << std::hex << ch;
-            EXPECT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) << "0x" << std::hex << ch;
+            EXPECT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))
+                << "0x" << std::hex << ch;
         }
     }
     EXPECT_EQ(letters, 52);
@@ -65,10 +67,10 @@ struct ScanCase {
 
 TEST(TranslateScanCode, MapsFunctionAndCursorKeysForBothSelections) {
     const ScanCase cases[] = {
-        {0x3B, '1', '1', "F1"},   {0x3C, '2', '2', "F2"},   {0x3D, '3', '3', "F3"},
-        {0x3E, '4', '4', "F4"},   {0x48, 'I', 'J', "Up"},   {0x50, 'M', 'K', "Down"},
+        {0x3B, '1', '1', "F1"},    {0x3C, '2', '2', "F2"},   {0x3D, '3', '3', "F3"},
+        {0x3E, '4', '4', "F4"},    {0x48, 'I', 'J', "Up"},   {0x50, 'M', 'K', "Down"},
         {0x4D, 'K', 'I', "Right"}, {0x4B, 'J', 'M', "Left"}, {0x3F, 0, 0, "F5"},
-        {0x44, 0, 0, "F10"},      {0x47, 0, 0, "Home"},     {0x53, 0, 0, "Delete"},
+        {0x44, 0, 0, "F10"},       {0x47, 0, 0, "Home"},     {0x53, 0, 0, "Delete"},
         {0x00, 0, 0, "scan 0"},
     };
     for (const auto& c : cases) {

@@ -10,15 +10,17 @@ using testing::Rig;
 
 // Keystrokes through the BIOS buffer, translated by hand one call at a time.
 class TranslateKey : public ::testing::Test {
-protected:
+  protected:
     Rig rig{true, false};
     Game& g = rig.g;
 
     // Puts the keystrokes into the BIOS buffer (the host hands them over at a yield point).
     void press(std::initializer_list<platform::KeyStroke> keys, std::uint8_t shift = 0) {
         for (const auto& k : keys) {
-            if (shift != 0) rig.host.keyWithShift(rig.refresh(), k, shift);
-            else rig.host.key(rig.refresh(), k);
+            if (shift != 0)
+                rig.host.keyWithShift(rig.refresh(), k, shift);
+            else
+                rig.host.key(rig.refresh(), k);
         }
         rig.pc.idle();
     }

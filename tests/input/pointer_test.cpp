@@ -16,7 +16,7 @@ void paintPattern(FrameBuffer& screen) {
 }
 
 class Pointer : public ::testing::Test {
-protected:
+  protected:
     Rig rig;
     Game& g = rig.g;
 

@@ -19,7 +19,7 @@ namespace blockshift::testing {
 
 // Forwards to the host's disk unless told to fail reads or writes.
 class FaultyFileSystem : public platform::FileSystem {
-public:
+  public:
     explicit FaultyFileSystem(platform::FileSystem& real) : real_(real) {}
     bool failReads = false;
     bool failWrites = false;
@@ -44,12 +44,12 @@ public:
     }
     bool close(int id, bool commit) override { return real_.close(id, commit); }
 
-private:
+  private:
     platform::FileSystem& real_;
 };
 
 class TestHost : public platform::HeadlessHost {
-public:
+  public:
     TestHost(std::filesystem::path dir, bool mouse)
         : HeadlessHost(std::move(dir), mouse), faults(HeadlessHost::fileSystem()) {}
     platform::FileSystem& fileSystem() override { return faults; }
@@ -95,7 +95,9 @@ constexpr platform::KeyStroke kRight{0x4D, 0};
 constexpr platform::KeyStroke kF1{0x3B, 0};
 constexpr platform::KeyStroke kF5{0x3F, 0};
 constexpr platform::KeyStroke kDigit1{0x02, '1'};
-constexpr platform::KeyStroke typed(char ch) { return {0x1E, static_cast<std::uint8_t>(ch)}; }
+constexpr platform::KeyStroke typed(char ch) {
+    return {0x1E, static_cast<std::uint8_t>(ch)};
+}
 
 struct Rig {
     // Without `tickHandler` on vector 1Ch keystrokes stay in the BIOS buffer for a test to

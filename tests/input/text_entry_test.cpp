@@ -29,7 +29,7 @@ unsigned widthOf(const std::string& letters) {
 }
 
 class ReadName : public ::testing::Test {
-protected:
+  protected:
     Rig rig;
     Game& g = rig.g;
     std::array<std::uint8_t, 8> buffer{};
@@ -40,9 +40,7 @@ protected:
         for (unsigned y = 95; y < 115; ++y)
             for (unsigned x = 150; x < 260; ++x) g.screen()[screenOffset(x, y)] = 7;
     }
-    std::string typedName() const {
-        return std::string(buffer.begin(), buffer.begin() + 7);
-    }
+    std::string typedName() const { return std::string(buffer.begin(), buffer.begin() + 7); }
     void run() { readName(g, buffer.data(), kFieldAt); }
 
     // The field as it should look: the letters' glyphs side by side from the field's start,
@@ -90,7 +88,8 @@ TEST_F(ReadName, EighthLetterIsNotTakenUntilABackspaceMakesRoom) {
     EXPECT_EQ(g.text.nameLength, 7);
     EXPECT_EQ(typedName(), "abcdefz");
     EXPECT_EQ(buffer[7], '#');
-    EXPECT_EQ(testing::screenDiff(g.screen(), expectedScreen(start, "abcdefz", widthOf("abcdefg"))), "");
+    EXPECT_EQ(testing::screenDiff(g.screen(), expectedScreen(start, "abcdefz", widthOf("abcdefg"))),
+              "");
 }
 
 TEST_F(ReadName, BackspaceErasesByTheWidthOfEachGlyph) {
@@ -119,7 +118,9 @@ TEST_F(ReadName, BackspaceErasesByTheWidthOfEachGlyph) {
         run();
         EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 3), c.name) << c.typedLetters;
         EXPECT_EQ(g.text.nameLength, c.shown.size()) << c.typedLetters;
-        EXPECT_EQ(testing::screenDiff(g.screen(), expectedScreen(start, c.shown, widthOf(c.widest))), "") << c.typedLetters;
+        EXPECT_EQ(
+            testing::screenDiff(g.screen(), expectedScreen(start, c.shown, widthOf(c.widest))), "")
+            << c.typedLetters;
     }
 }
 
@@ -140,7 +141,7 @@ TEST_F(ReadName, ClicksDoNothing) {
 }
 
 class WaitKeyOrClick : public ::testing::Test {
-protected:
+  protected:
     Rig rig;
     Game& g = rig.g;
 };
@@ -169,7 +170,7 @@ TEST_F(WaitKeyOrClick, RightButtonNeverEndsIt) {
 
 TEST_F(WaitKeyOrClick, EndsOnlyWithAKeyThatGivesACode) {
     const platform::KeyStroke enders[] = {keys::typed('x'), keys::kSpace, keys::kEnter,
-                                           keys::kEsc,      keys::kF1,    keys::kUp};
+                                          keys::kEsc,       keys::kF1,    keys::kUp};
     for (const auto& ender : enders) {
         g.keyboard.keyMailbox = 'q'; // from before the wait: does not end it
         const std::uint64_t last = rig.type({keys::kDigit1, keys::kF5, ender});

@@ -12,7 +12,7 @@ namespace {
 using testing::Rig;
 
 class BestTimes : public ::testing::Test {
-protected:
+  protected:
     Rig rig;
     Game& g = rig.g;
 
@@ -24,11 +24,13 @@ protected:
         g.clock.seconds = s;
     }
     std::string name(std::size_t row) const {
-        const auto* p = g.records.bestTimesText.data() + row * data::kBestRowBytes + data::kBestNameAt;
+        const auto* p =
+            g.records.bestTimesText.data() + row * data::kBestRowBytes + data::kBestNameAt;
         return std::string(p, p + 7);
     }
     std::string time(std::size_t row) const {
-        const auto* p = g.records.bestTimesText.data() + row * data::kBestRowBytes + data::kBestTimeAt;
+        const auto* p =
+            g.records.bestTimesText.data() + row * data::kBestRowBytes + data::kBestTimeAt;
         return std::string(p, p + 8);
     }
     // Everything of the text but the names and the time digits.
@@ -61,9 +63,9 @@ TEST_F(BestTimes, RankIsTheNumberOfEntriesAtOrBelowTheTime) {
         std::uint16_t h, m, s, rank;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},   {0, 0, 42, 0},  {0, 59, 59, 0}, {1, 0, 0, 1},   {1, 0, 1, 1},
-        {1, 59, 59, 1}, {5, 0, 0, 5},   {9, 59, 59, 9}, {10, 0, 0, 10}, {10, 0, 1, 10},
-        {99, 0, 0, 10}, {11, 0, 0, 10},
+        {0, 0, 0, 0},   {0, 0, 42, 0},  {0, 59, 59, 0}, {1, 0, 0, 1},
+        {1, 0, 1, 1},   {1, 59, 59, 1}, {5, 0, 0, 5},   {9, 59, 59, 9},
+        {10, 0, 0, 10}, {10, 0, 1, 10}, {99, 0, 0, 10}, {11, 0, 0, 10},
     };
     for (const auto& c : cases) {
         clock(c.h, c.m, c.s);
@@ -73,12 +75,20 @@ TEST_F(BestTimes, RankIsTheNumberOfEntriesAtOrBelowTheTime) {
 }
 
 TEST_F(BestTimes, RankComparesMinutesAndSecondsWhenTheHoursAreEqual) {
-    g.records.bestTimes = {{{0, 0, 10}, {0, 1, 0}, {0, 1, 5}, {0, 1, 5}, {0, 2, 0}, {1, 0, 0},
-                            {1, 0, 0}, {2, 30, 0}, {2, 30, 1}, {3, 0, 0}}};
+    g.records.bestTimes = {{{0, 0, 10},
+                            {0, 1, 0},
+                            {0, 1, 5},
+                            {0, 1, 5},
+                            {0, 2, 0},
+                            {1, 0, 0},
+                            {1, 0, 0},
+                            {2, 30, 0},
+                            {2, 30, 1},
+                            {3, 0, 0}}};
     struct Case {
         std::uint16_t h, m, s, rank;
     };
-    const Case cases[] = {{0, 0, 9, 0}, {0, 0, 10, 1}, {0, 1, 4, 2},  {0, 1, 5, 4},
+    const Case cases[] = {{0, 0, 9, 0},  {0, 0, 10, 1}, {0, 1, 4, 2},  {0, 1, 5, 4},
                           {0, 59, 0, 5}, {1, 0, 0, 7},  {2, 30, 0, 8}, {2, 29, 59, 7},
                           {3, 0, 0, 10}, {2, 59, 59, 9}};
     for (const auto& c : cases) {

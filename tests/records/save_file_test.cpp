@@ -6,10 +6,10 @@
 
 #include "data/best_times_text.hpp"
 #include "data/font.hpp"
+#include "data/record_texts.hpp"
 #include "display/board_views.hpp"
 #include "display/text.hpp"
 #include "input/rig.hpp"
-#include "data/record_texts.hpp"
 #include "records/best_times.hpp"
 #include "records/save_dialogs.hpp"
 #include "records/save_file.hpp"
@@ -26,11 +26,12 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
 
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 class SaveFile : public ::testing::Test {
-protected:
+  protected:
     Rig rig;
     Game& g = rig.g;
 
@@ -69,8 +70,8 @@ TEST_F(SaveFile, NameIsTheLettersTheExtensionAndTheLevelDigit) {
         std::string expected;
     };
     const Case cases[] = {
-        {"abc", 1, "abc.lv2"},       {"abc", 2, "abc.lv3"}, {"abcdefg", 0, "abcdefg.lv1"},
-        {"", 3, ".lv4"},             {"z", 7, "z.lv4"},     {"q", 0xFFFF, "q.lv4"},
+        {"abc", 1, "abc.lv2"}, {"abc", 2, "abc.lv3"}, {"abcdefg", 0, "abcdefg.lv1"},
+        {"", 3, ".lv4"},       {"z", 7, "z.lv4"},     {"q", 0xFFFF, "q.lv4"},
     };
     for (const auto& c : cases) {
         g.records.saveName.fill('#');
@@ -86,7 +87,8 @@ TEST_F(SaveFile, WritesTheBoardTheTableAndTheFixedBytes) {
     ASSERT_TRUE(writeSaveFile(g));
     const auto bytes = readBytes(rig.dir / "abc.lv2");
     ASSERT_EQ(bytes.size(), 640u);
-    EXPECT_TRUE(std::equal(g.puzzle.currentBoard.begin(), g.puzzle.currentBoard.end(), bytes.begin()));
+    EXPECT_TRUE(
+        std::equal(g.puzzle.currentBoard.begin(), g.puzzle.currentBoard.end(), bytes.begin()));
     EXPECT_TRUE(std::equal(g.records.bestTimesText.begin(), g.records.bestTimesText.end(),
                            bytes.begin() + 400));
     EXPECT_EQ(bytes[402], 'x');
@@ -137,9 +139,9 @@ TEST_F(SaveFile, AShortFileReplacesWhatItHolds) {
         std::size_t boardCells; // cells taken from the file
         std::size_t tableBytes; // table bytes the file reaches
     };
-    const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {399, 399, 0}, {400, 400, 0},
-                          {401, 400, 1}, {500, 400, 100}, {609, 400, 209}, {610, 400, 210},
-                          {700, 400, 210}};
+    const Case cases[] = {{0, 0, 0},       {1, 1, 0},       {399, 399, 0},
+                          {400, 400, 0},   {401, 400, 1},   {500, 400, 100},
+                          {609, 400, 209}, {610, 400, 210}, {700, 400, 210}};
     const Board oldBoard = g.puzzle.currentBoard;
     auto full = goodFile();
     full.resize(700, 0x41);
@@ -198,9 +200,8 @@ TEST_F(SaveFile, ADamagedTableKeepsItsLayoutAndOnlyDrawableCharacters) {
             continue;
         }
         const auto glyphs = data::fontChars.begin();
-        const bool drawable = text[i] == ' ' ||
-                              std::find(glyphs, glyphs + data::kGlyphCount, text[i]) !=
-                                  glyphs + data::kGlyphCount;
+        const bool drawable = text[i] == ' ' || std::find(glyphs, glyphs + data::kGlyphCount,
+                                                          text[i]) != glyphs + data::kGlyphCount;
         EXPECT_TRUE(drawable) << "byte " << i << " is 0x" << std::hex << int(text[i]);
     }
     // Drawing it stays on the screen (the sanitizer build would stop on anything else).
@@ -208,16 +209,16 @@ TEST_F(SaveFile, ADamagedTableKeepsItsLayoutAndOnlyDrawableCharacters) {
 }
 
 class SaveDialogs : public SaveFile {
-protected:
+  protected:
     SaveDialogs() {
         for (std::size_t i = 0; i < g.screen().size(); ++i)
             g.screen()[i] = static_cast<std::uint8_t>(1 + i % 31);
         g.puzzle.levelIndex = 1;
         resetBestTimes(g);
-        rig.host.onPresent([this](std::uint64_t, const FrameBuffer& frame, const platform::DacPalette&,
-                                  bool) {
-            if (watched != nullptr && shownOn(frame, watched)) seen = true;
-        });
+        rig.host.onPresent(
+            [this](std::uint64_t, const FrameBuffer& frame, const platform::DacPalette&, bool) {
+                if (watched != nullptr && shownOn(frame, watched)) seen = true;
+            });
     }
     // Types the letters, then `end`.
     void answer(const std::string& letters, platform::KeyStroke end) {
