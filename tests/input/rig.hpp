@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "display/text.hpp"
 #include "game/clock.hpp"
 #include "game/game.hpp"
 #include "platform/file_system.hpp"
@@ -85,16 +84,6 @@ inline std::string screenDiff(const FrameBuffer& actual, const FrameBuffer& expe
            ", " + std::to_string(first / 320) + "): " + std::to_string(actual[first]) +
            " instead of " + std::to_string(expected[first]);
 }
-
-// Text drawing is not in the build yet when a glyph has no width.
-inline bool textDrawingMissing(Game& g) {
-    const FrameBuffer saved = g.screen();
-    const bool missing = display::drawGlyph(g, 'a', 0) == 0;
-    g.screen() = saved;
-    return missing;
-}
-#define BLOCKSHIFT_NEEDS_TEXT(game)                                                                \
-    if (::blockshift::testing::textDrawingMissing(game)) GTEST_SKIP() << "no text drawing yet"
 
 // Keys as a BIOS reports them: set-1 scan code and character code.
 constexpr platform::KeyStroke kEnter{0x1C, 0x0D};

@@ -80,7 +80,6 @@ TEST_F(ReadName, TakesLettersAndEndsWithEnterOrEscKeepingThem) {
 }
 
 TEST_F(ReadName, EighthLetterIsNotTakenUntilABackspaceMakesRoom) {
-    BLOCKSHIFT_NEEDS_TEXT(g);
     const FrameBuffer start = g.screen();
     rig.type("abcdefgh");
     const std::uint64_t last = rig.type({keys::kBackspace, keys::typed('z'), keys::kEnter}, 50);
@@ -94,7 +93,6 @@ TEST_F(ReadName, EighthLetterIsNotTakenUntilABackspaceMakesRoom) {
 }
 
 TEST_F(ReadName, BackspaceErasesByTheWidthOfEachGlyph) {
-    BLOCKSHIFT_NEEDS_TEXT(g);
     struct Case {
         std::string typedLetters; // with '<' for Backspace
         std::string name;         // the buffer's first three bytes afterwards

@@ -244,7 +244,6 @@ class SaveDialogs : public SaveFile {
 };
 
 TEST_F(SaveDialogs, SaveTakesANameWritesTheFileAndRestoresTheScreen) {
-    BLOCKSHIFT_NEEDS_TEXT(g);
     const FrameBuffer before = g.screen();
     watch(data::kSaveErrorText.data());
     answer("abc", testing::kEsc); // Esc saves too
@@ -255,7 +254,6 @@ TEST_F(SaveDialogs, SaveTakesANameWritesTheFileAndRestoresTheScreen) {
 }
 
 TEST_F(SaveDialogs, LoadInstallsTheBoardAndNames) {
-    BLOCKSHIFT_NEEDS_TEXT(g);
     writeBytes(rig.dir / "abc.lv2", goodFile());
     watch(data::kLoadErrorText.data());
     answer("abc", testing::kEnter);
@@ -266,7 +264,6 @@ TEST_F(SaveDialogs, LoadInstallsTheBoardAndNames) {
 }
 
 TEST_F(SaveDialogs, AFailedLoadSaysSoAndWaitsForAKey) {
-    BLOCKSHIFT_NEEDS_TEXT(g);
     const Board board = g.puzzle.currentBoard;
     const FrameBuffer before = g.screen();
     answer("abc", testing::kEnter);
@@ -284,7 +281,6 @@ TEST_F(SaveDialogs, AFailedLoadSaysSoAndWaitsForAKey) {
 }
 
 TEST_F(SaveDialogs, AFailedSaveSaysSoAndKeepsTheOldFile) {
-    BLOCKSHIFT_NEEDS_TEXT(g);
     struct Case {
         std::string letters;
         bool fullDisk;
