@@ -1,5 +1,4 @@
-// The clock and counter digits: seven-segment lamps, lit segments bright red and the others
-// glowing faintly, on black.
+// The clock and counter digits: seven-segment lamps, bright red on black.
 #include <string>
 
 #include "art.hpp"
@@ -34,14 +33,11 @@ Sprite digitLook(int digit) {
     std::string legend = "_=0";
     for (const char seg : std::string("abcdefg")) {
         const bool lit = std::string(kLitSegments[digit]).find(seg) != std::string::npos;
-        legend += std::string(" ") + seg + "=" + std::to_string(lit ? colour::kRed : colour::kRust);
+        legend += std::string(" ") + seg + "=" + std::to_string(lit ? colour::kRed : colour::kBlack);
     }
     Sprite s = parseArt(kSegments, legend);
-    // Dark segments glow only faintly: every other pixel.
-    for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x)
-            if (s.at(x, y) < 0 || (s.at(x, y) == colour::kRust && (x + y) % 2))
-                s.at(x, y) = colour::kBlack;
+    for (int& p : s.pixels)
+        if (p < 0) p = colour::kBlack;
     return s;
 }
 

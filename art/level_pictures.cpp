@@ -119,8 +119,7 @@ void sunkenWell(Canvas& c, const Theme& t, int x, int y, int w, int h) {
     c.fill(x, y, w, h, kBlack);
 }
 
-void drawTitle(Canvas& c, const Theme& t, int level) {
-    (void)level;
+void drawTitle(Canvas& c, const Theme& t) {
     sunkenWell(c, t, 4, 4, 98, 16);
     const Sprite word = outlined(shadeRows(fontLettering("blockshift", 1), t.titleRamp), t.titleOutline);
     c.draw(word, 4 + (98 - word.width) / 2, 4 + (16 - word.height) / 2);
@@ -142,8 +141,14 @@ void drawCaption(Canvas& c, const Theme& t, const std::string& text, int x, int 
     drawWithShadow(c, lettering(Face::Caption, text, t.caption), x, y, t.captionShadow);
 }
 
+// The clock reads 00:00:00 until the first game draws it.
+void drawZeros(Canvas& c, int x, int y, int count) {
+    for (int i = 0; i < count; ++i) c.draw(digitLook(0), x + 8 * i, y);
+}
+
 void drawClockWindow(Canvas& c, const Theme& t) {
     sunkenWell(c, t, 30, 50, 68, 16);
+    for (const int x : {32, 56, 80}) drawZeros(c, x, 52, 2);
     for (const int x : {51, 75})
         for (const int y : {55, 60}) c.fill(x, y, 2, 2, kRed);
 }
@@ -180,11 +185,12 @@ void drawLevelPicture(Canvas& c, int level) {
     const Theme& t = kThemes[level];
     drawGround(c, level);
     raisedPlate(c, t, level, 1, 1, 104, 198);
-    drawTitle(c, t, level);
+    drawTitle(c, t);
     drawLevelLamps(c, t, level);
     drawClockWindow(c, t);
     sunkenWell(c, t, 4, 141, 55, 55); // the small board view
     sunkenWell(c, t, 64, 159, 36, 16); // the counter
+    drawZeros(c, 66, 161, 4);
     drawCaption(c, t, "MOVES", 62, 151);
     drawButtons(c, t);
     drawHourglass(c);

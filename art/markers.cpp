@@ -22,7 +22,10 @@ constexpr PlateColours kNormal[kLevels] = {
     {kForest, kMint, kGreen, kForest, kWhite, kForest},
     {kAbyss, kLavender, kPurple, kAbyss, kWhite, kAbyss},
 };
+// Lit gold with a red arrow; on the small plates, where the arrow fills the plate, the arrow
+// itself glows yellow on red.
 constexpr PlateColours kLit = {kRust, kWhite, kYellow, kAmber, kRed, kMaroon};
+constexpr PlateColours kLitSmall = {kMaroon, kYellow, kRed, kMaroon, kYellow, kMaroon};
 
 // An arrow pointing up inside a w x h box: a head as wide as the box allows, then a shaft.
 Sprite upArrow(int w, int h) {
@@ -58,7 +61,8 @@ Sprite markerLook(int level, int direction, bool highlighted) {
     const bool column = direction == 1 || direction == 3;
     const int w = column ? m.columnMarkerWidth : m.rowMarkerWidth;
     const int h = column ? m.columnMarkerHeight : m.rowMarkerHeight;
-    const PlateColours& c = highlighted ? kLit : kNormal[level];
+    const bool small = std::min(w, h) < 11;
+    const PlateColours& c = highlighted ? (small ? kLitSmall : kLit) : kNormal[level];
 
     Sprite s(w, h, c.face);
     s.frame(0, 0, w, h, c.rim);
@@ -71,10 +75,11 @@ Sprite markerLook(int level, int direction, bool highlighted) {
     const int ah = std::min(along - 2 * margin, 3 * ((aw + 1) / 2));
     Sprite arrow = column ? arrowFor(direction, aw, ah) : arrowFor(direction, ah, aw);
     const int ax = (w - arrow.width) / 2, ay = (h - arrow.height) / 2;
-    for (int y = 0; y < arrow.height; ++y)
-        for (int x = 0; x < arrow.width; ++x)
-            if (arrow.at(x, y) > 0 && ax + x + 1 < w - 1 && ay + y + 1 < h - 1)
-                s.set(ax + x + 1, ay + y + 1, c.arrowShadow);
+    if (!small)
+        for (int y = 0; y < arrow.height; ++y)
+            for (int x = 0; x < arrow.width; ++x)
+                if (arrow.at(x, y) > 0 && ax + x + 1 < w - 1 && ay + y + 1 < h - 1)
+                    s.set(ax + x + 1, ay + y + 1, c.arrowShadow);
     for (int y = 0; y < arrow.height; ++y)
         for (int x = 0; x < arrow.width; ++x)
             if (arrow.at(x, y) > 0) s.set(ax + x, ay + y, c.arrow);

@@ -195,7 +195,16 @@ std::string writePreviews(const std::filesystem::path& dir, const Canvas (&pictu
         if (auto e = save(dir / ("level" + std::to_string(level + 1) + "_ready.png"), r); !e.empty())
             return e;
     }
-    return {};
+    // The font: the whole strip, and the texts of the game in it.
+    Screen f{};
+    for (int r = 0; r < 9; ++r)
+        for (int x = 0; x < kWidth; ++x)
+            f[std::size_t((4 + r) * kWidth + x)] = data::fontBitmap[std::size_t(r) * data::kFontPitch + std::size_t(x)];
+    const char* lines[] = {"mouse system detected", "press m and k for pointing device",
+                           "m mouse      k keyboard", "game paused", "loaderror",
+                           "filename: tesklar", "01.00.00 10.00.00 99.59.59"};
+    for (int i = 0; i < 7; ++i) text(f, lines[i], 8, 24 + 14 * i);
+    return save(dir / "font.png", f);
 }
 
 } // namespace blockshift::art
