@@ -1,0 +1,43 @@
+#pragma once
+// Host key events as the BIOS keyboard gives them to interrupt 16h function 00h: a set-1 scan
+// code for the physical key and the character code, 0 for function and cursor keys. Typed
+// characters come from the host's text input, so the keyboard layout decides what a key types;
+// a key that types a character waits for the text event that follows its key event.
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/host.hpp"
+
+namespace blockshift::platform::sdl {
+
+// The BIOS shift-flags byte: 0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt, 4 Scroll Lock,
+// 5 Num Lock, 6 Caps Lock.
+std::uint8_t biosShiftFlags(std::uint16_t sdlMod);
+
+// Keys the host keeps for itself; the game never sees them.
+enum class HostKey { none, toggleFullScreen, screenshot };
+
+class KeyTranslator {
+public:
+    HostKey keyDown(const SDL_KeyboardEvent& key, HostEvents& sink);
+    void keyUp(const SDL_KeyboardEvent& key, HostEvents& sink);
+    void textInput(const char* utf8, HostEvents& sink);
+    // After the window regains the focus, keys may have changed while it had none.
+    void resync(std::uint16_t sdlMod, HostEvents& sink);
+
+private:
+    void reportShift(std::uint16_t sdlMod, HostEvents& sink);
+
+    struct PendingText {
+        std::uint8_t scan = 0;
+        char letter = 0; // the key's letter on a US keyboard, for scripts without Latin letters
+        bool upper = false;
+    };
+    std::optional<PendingText> pending_;
+    bool swallowText_ = false; // the key was delivered already; its text must not be again
+    int lastFlags_ = -1;
+};
+
+} // namespace blockshift::platform::sdl

@@ -1,0 +1,59 @@
+#include "platform/sdl/letterbox.hpp"
+
+#include <algorithm>
+
+#include "data/types.hpp"
+
+namespace blockshift::platform::sdl {
+
+namespace {
+
+constexpr int kWidth = static_cast<int>(kScreenWidth);
+constexpr int kHeight = static_cast<int>(kScreenHeight);
+
+// 4:3 of a picture `h` rows tall, rounded to the nearest pixel.
+int widthFor(int h) { return (4 * h + 1) / 3; }
+
+int floorDiv(long long a, long long b) {
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return static_cast<int>(q);
+}
+
+} // namespace
+
+int scaleToFit(int width, int height) {
+    int s = std::min(height / kHeight, (3 * width) / (4 * kHeight));
+    while (s > 1 && widthFor(s * kHeight) > width) --s;
+    return std::max(s, 1);
+}
+
+PixelRect windowForScale(int scale) {
+    return {0, 0, widthFor(scale * kHeight), scale * kHeight};
+}
+
+PixelRect pictureRect(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    int h = 0;
+    int s = std::min(height / kHeight, (3 * width) / (4 * kHeight));
+    while (s > 0 && widthFor(s * kHeight) > width) --s;
+    if (s > 0) {
+        h = s * kHeight;
+    } else {
+        h = std::min(height, (3 * width) / 4);
+    }
+    int w = std::min(width, widthFor(h));
+    return {(width - w) / 2, (height - h) / 2, std::max(w, 1), std::max(h, 1)};
+}
+
+ScreenPoint toScreen(const PixelRect& picture, int x, int y) {
+    if (picture.w <= 0 || picture.h <= 0) return {};
+    return {floorDiv(static_cast<long long>(x - picture.x) * kWidth, picture.w),
+            floorDiv(static_cast<long long>(y - picture.y) * kHeight, picture.h)};
+}
+
+bool contains(const PixelRect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+} // namespace blockshift::platform::sdl

@@ -1,0 +1,34 @@
+#pragma once
+// Where the 320 x 200 picture sits in the window. A VGA monitor shows mode 13h at 4:3, so each
+// pixel is 1.2 times as tall as wide; rows are scaled by a whole number so that every row of the
+// picture is equally tall, and the picture is centred with black bars around it.
+#include <cstdint>
+
+namespace blockshift::platform::sdl {
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The largest 4:3 picture with an integer vertical scale that fits an output of `width` x
+// `height` pixels; an output too small for one row per row gets the largest 4:3 fit instead.
+PixelRect pictureRect(int width, int height);
+
+// The window size that shows the picture at vertical scale `scale`, with no bars.
+PixelRect windowForScale(int scale);
+
+// The largest vertical scale whose window fits in `width` x `height` (at least 1).
+int scaleToFit(int width, int height);
+
+// A position in output pixels as a screen pixel (0..319, 0..199 inside the picture, beyond
+// that range outside it).
+struct ScreenPoint {
+    int x = 0, y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+ScreenPoint toScreen(const PixelRect& picture, int x, int y);
+
+bool contains(const PixelRect& r, int x, int y);
+
+} // namespace blockshift::platform::sdl
