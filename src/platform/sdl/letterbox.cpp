@@ -20,29 +20,24 @@ int floorDiv(long long a, long long b) {
     return static_cast<int>(q);
 }
 
+// 0 when not even one row per row fits.
+int largestScale(int width, int height) {
+    int s = height / kHeight;
+    while (s > 0 && widthFor(s * kHeight) > width) --s;
+    return s;
+}
+
 } // namespace
 
-int scaleToFit(int width, int height) {
-    int s = std::min(height / kHeight, (3 * width) / (4 * kHeight));
-    while (s > 1 && widthFor(s * kHeight) > width) --s;
-    return std::max(s, 1);
-}
+int scaleToFit(int width, int height) { return std::max(largestScale(width, height), 1); }
 
-PixelRect windowForScale(int scale) {
-    return {0, 0, widthFor(scale * kHeight), scale * kHeight};
-}
+PixelRect windowForScale(int scale) { return {0, 0, widthFor(scale * kHeight), scale * kHeight}; }
 
 PixelRect pictureRect(int width, int height) {
     if (width <= 0 || height <= 0) return {};
-    int h = 0;
-    int s = std::min(height / kHeight, (3 * width) / (4 * kHeight));
-    while (s > 0 && widthFor(s * kHeight) > width) --s;
-    if (s > 0) {
-        h = s * kHeight;
-    } else {
-        h = std::min(height, (3 * width) / 4);
-    }
-    int w = std::min(width, widthFor(h));
+    const int s = largestScale(width, height);
+    const int h = s > 0 ? s * kHeight : std::min(height, (3 * width) / 4);
+    const int w = std::min(width, widthFor(h));
     return {(width - w) / 2, (height - h) / 2, std::max(w, 1), std::max(h, 1)};
 }
 

@@ -298,8 +298,13 @@ void SdlHost::sleepUntil(std::uint64_t when) {
 }
 
 void SdlHost::pump(HostEvents& sink) {
+    // Not SDL_PollEvent: it stops at the marker that SDL_WaitEventTimeout leaves in the queue,
+    // and the events behind it would wait for the next yield point.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e) == 1) impl_->handle(e, *this, sink);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        impl_->handle(e, *this, sink);
+    }
 }
 
 void SdlHost::present(const FrameBuffer& frame, const DacPalette& palette, bool changed) {
@@ -345,6 +350,12 @@ bool SdlHost::fullScreen() const {
 }
 
 std::uint32_t SdlHost::windowId() const { return SDL_GetWindowID(impl_->window); }
+
+std::string SdlHost::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "?";
+    return info.name;
+}
 
 std::filesystem::path SdlHost::saveScreenshot() {
     return writeScreenshot(impl_->directory, impl_->frame, impl_->palette);

@@ -47,6 +47,7 @@ public:
     std::uint64_t shownFrames() const;
     bool fullScreen() const;
     std::uint32_t windowId() const; // SDL's id of the window
+    std::string rendererName() const;
     // F12: writes the last presented frame as an indexed PNG into directory(); returns the file,
     // or an empty path when it could not be written.
     std::filesystem::path saveScreenshot();
