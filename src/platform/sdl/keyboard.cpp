@@ -29,7 +29,9 @@ struct KeyInfo {
     bool typesText = false; // the host sends a text event for the key, to be swallowed
 };
 
-constexpr Word scanOnly(std::uint8_t scan) { return static_cast<Word>(scan << 8); }
+constexpr Word scanOnly(std::uint8_t scan) {
+    return static_cast<Word>(scan << 8);
+}
 
 constexpr KeyInfo fixed(SDL_Scancode k, Word n, Word s, Word c, Word a, bool typesText = false) {
     return {k, Kind::fixed, n, s, c, a, typesText};
@@ -44,8 +46,7 @@ constexpr KeyInfo keypad(SDL_Scancode k, Word digit, Word cursor, Word c) {
     return {k, Kind::keypad, digit, cursor, c, 0, true};
 }
 constexpr KeyInfo function(SDL_Scancode k, int n) {
-    return fixed(k, scanOnly(0x3B + n), scanOnly(0x54 + n), scanOnly(0x5E + n),
-                 scanOnly(0x68 + n));
+    return fixed(k, scanOnly(0x3B + n), scanOnly(0x54 + n), scanOnly(0x5E + n), scanOnly(0x68 + n));
 }
 
 constexpr KeyInfo kKeys[] = {
@@ -114,15 +115,32 @@ constexpr KeyInfo kKeys[] = {
     text(SDL_SCANCODE_PERIOD, 0x34, 0, 0),
     text(SDL_SCANCODE_SLASH, 0x35, 0, 0),
     text(SDL_SCANCODE_NONUSBACKSLASH, 0x56, 0, 0),
-    letter(SDL_SCANCODE_A, 0x1E), letter(SDL_SCANCODE_B, 0x30), letter(SDL_SCANCODE_C, 0x2E),
-    letter(SDL_SCANCODE_D, 0x20), letter(SDL_SCANCODE_E, 0x12), letter(SDL_SCANCODE_F, 0x21),
-    letter(SDL_SCANCODE_G, 0x22), letter(SDL_SCANCODE_H, 0x23), letter(SDL_SCANCODE_I, 0x17),
-    letter(SDL_SCANCODE_J, 0x24), letter(SDL_SCANCODE_K, 0x25), letter(SDL_SCANCODE_L, 0x26),
-    letter(SDL_SCANCODE_M, 0x32), letter(SDL_SCANCODE_N, 0x31), letter(SDL_SCANCODE_O, 0x18),
-    letter(SDL_SCANCODE_P, 0x19), letter(SDL_SCANCODE_Q, 0x10), letter(SDL_SCANCODE_R, 0x13),
-    letter(SDL_SCANCODE_S, 0x1F), letter(SDL_SCANCODE_T, 0x14), letter(SDL_SCANCODE_U, 0x16),
-    letter(SDL_SCANCODE_V, 0x2F), letter(SDL_SCANCODE_W, 0x11), letter(SDL_SCANCODE_X, 0x2D),
-    letter(SDL_SCANCODE_Y, 0x15), letter(SDL_SCANCODE_Z, 0x2C),
+    letter(SDL_SCANCODE_A, 0x1E),
+    letter(SDL_SCANCODE_B, 0x30),
+    letter(SDL_SCANCODE_C, 0x2E),
+    letter(SDL_SCANCODE_D, 0x20),
+    letter(SDL_SCANCODE_E, 0x12),
+    letter(SDL_SCANCODE_F, 0x21),
+    letter(SDL_SCANCODE_G, 0x22),
+    letter(SDL_SCANCODE_H, 0x23),
+    letter(SDL_SCANCODE_I, 0x17),
+    letter(SDL_SCANCODE_J, 0x24),
+    letter(SDL_SCANCODE_K, 0x25),
+    letter(SDL_SCANCODE_L, 0x26),
+    letter(SDL_SCANCODE_M, 0x32),
+    letter(SDL_SCANCODE_N, 0x31),
+    letter(SDL_SCANCODE_O, 0x18),
+    letter(SDL_SCANCODE_P, 0x19),
+    letter(SDL_SCANCODE_Q, 0x10),
+    letter(SDL_SCANCODE_R, 0x13),
+    letter(SDL_SCANCODE_S, 0x1F),
+    letter(SDL_SCANCODE_T, 0x14),
+    letter(SDL_SCANCODE_U, 0x16),
+    letter(SDL_SCANCODE_V, 0x2F),
+    letter(SDL_SCANCODE_W, 0x11),
+    letter(SDL_SCANCODE_X, 0x2D),
+    letter(SDL_SCANCODE_Y, 0x15),
+    letter(SDL_SCANCODE_Z, 0x2C),
 };
 
 const KeyInfo* find(SDL_Scancode key) {
@@ -137,9 +155,10 @@ const KeyInfo* find(SDL_Scancode key) {
 std::uint8_t usScanOf(char32_t c) {
     static constexpr std::array<std::uint8_t, 128> table = [] {
         std::array<std::uint8_t, 128> t{};
-        constexpr const char* rows[][2] = {
-            {"1234567890-=", "!@#$%^&*()_+"}, {"qwertyuiop[]", "QWERTYUIOP{}"},
-            {"asdfghjkl;'`", "ASDFGHJKL:\"~"}, {"\\zxcvbnm,./", "|ZXCVBNM<>?"}};
+        constexpr const char* rows[][2] = {{"1234567890-=", "!@#$%^&*()_+"},
+                                           {"qwertyuiop[]", "QWERTYUIOP{}"},
+                                           {"asdfghjkl;'`", "ASDFGHJKL:\"~"},
+                                           {"\\zxcvbnm,./", "|ZXCVBNM<>?"}};
         constexpr std::uint8_t first[] = {0x02, 0x10, 0x1E, 0x2B};
         for (int r = 0; r < 4; ++r) {
             for (int shifted = 0; shifted < 2; ++shifted) {
@@ -204,15 +223,35 @@ std::uint8_t biosShiftFlags(std::uint16_t mod) {
     return f;
 }
 
-void KeyTranslator::reportShift(std::uint16_t mod, HostEvents& sink) {
-    int flags = biosShiftFlags(mod);
-    if (flags != lastFlags_) {
-        lastFlags_ = flags;
-        sink.onShiftFlags(static_cast<std::uint8_t>(flags));
+void KeyTranslator::report(HostEvents& sink) {
+    if (heldShift_ != 0 && sink.keyStrokesTaken() >= heldFor_) heldShift_ = 0;
+    const int shown = flags_ | heldShift_;
+    if (shown != lastReported_) {
+        lastReported_ = shown;
+        sink.onShiftFlags(static_cast<std::uint8_t>(shown));
     }
 }
 
-void KeyTranslator::resync(std::uint16_t mod, HostEvents& sink) { reportShift(mod, sink); }
+void KeyTranslator::reportShift(std::uint16_t mod, HostEvents& sink) {
+    flags_ = biosShiftFlags(mod);
+    report(sink);
+}
+
+void KeyTranslator::deliver(KeyStroke key, HostEvents& sink) {
+    sink.onKeyStroke(key);
+    if ((flags_ & 0x03) != 0) {
+        heldShift_ = flags_ & 0x03;
+        heldFor_ = sink.keyStrokesQueued();
+    }
+}
+
+void KeyTranslator::resync(std::uint16_t mod, HostEvents& sink) {
+    reportShift(mod, sink);
+}
+
+void KeyTranslator::refresh(HostEvents& sink) {
+    report(sink);
+}
 
 void KeyTranslator::keyUp(const SDL_KeyboardEvent& key, HostEvents& sink) {
     reportShift(key.keysym.mod, sink);
@@ -269,8 +308,8 @@ HostKey KeyTranslator::keyDown(const SDL_KeyboardEvent& key, HostEvents& sink) {
         word = k->ctrl;
         if (k->kind == Kind::letter) {
             const SDL_Keycode sym = key.keysym.sym;
-            const char l = (sym >= SDLK_a && sym <= SDLK_z) ? static_cast<char>(sym)
-                                                            : usLetterOf(code);
+            const char l =
+                (sym >= SDLK_a && sym <= SDLK_z) ? static_cast<char>(sym) : usLetterOf(code);
             word = static_cast<Word>(k->normal | (l - 'a' + 1));
         }
     } else {
@@ -278,7 +317,7 @@ HostKey KeyTranslator::keyDown(const SDL_KeyboardEvent& key, HostEvents& sink) {
     }
     swallowText_ = typing || k->typesText;
     if (word != 0) {
-        sink.onKeyStroke({static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)});
+        deliver({static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)}, sink);
     }
     return HostKey::none;
 }
@@ -307,7 +346,7 @@ void KeyTranslator::textInput(const char* utf8, HostEvents& sink) {
         }
         if (pending_) scan = pending_->scan;
         pending_.reset();
-        sink.onKeyStroke({scan, ch});
+        deliver({scan, ch}, sink);
     }
 }
 

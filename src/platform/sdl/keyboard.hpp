@@ -20,15 +20,20 @@ std::uint8_t biosShiftFlags(std::uint16_t sdlMod);
 enum class HostKey { none, toggleFullScreen, screenshot };
 
 class KeyTranslator {
-public:
+  public:
     HostKey keyDown(const SDL_KeyboardEvent& key, HostEvents& sink);
     void keyUp(const SDL_KeyboardEvent& key, HostEvents& sink);
     void textInput(const char* utf8, HostEvents& sink);
     // After the window regains the focus, keys may have changed while it had none.
     void resync(std::uint16_t sdlMod, HostEvents& sink);
+    // At the start of every pump: a Shift held over for a keystroke is let go once the program
+    // has taken that keystroke.
+    void refresh(HostEvents& sink);
 
-private:
+  private:
     void reportShift(std::uint16_t sdlMod, HostEvents& sink);
+    void report(HostEvents& sink);
+    void deliver(KeyStroke key, HostEvents& sink);
 
     struct PendingText {
         std::uint8_t scan = 0;
@@ -37,7 +42,14 @@ private:
     };
     std::optional<PendingText> pending_;
     bool swallowText_ = false; // the key was delivered already; its text must not be again
-    int lastFlags_ = -1;
+
+    // The program reads the shift flags when its tick handler takes a keystroke from the
+    // buffer, which may be after a quick Shift+key has been let go; so the Shift bits that were
+    // down with a keystroke stay down until the program has taken it.
+    std::uint8_t flags_ = 0;
+    std::uint8_t heldShift_ = 0;
+    std::uint64_t heldFor_ = 0; // the keystroke's number among those the buffer took
+    int lastReported_ = -1;
 };
 
 } // namespace blockshift::platform::sdl

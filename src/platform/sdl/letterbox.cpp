@@ -12,7 +12,9 @@ constexpr int kWidth = static_cast<int>(kScreenWidth);
 constexpr int kHeight = static_cast<int>(kScreenHeight);
 
 // 4:3 of a picture `h` rows tall, rounded to the nearest pixel.
-int widthFor(int h) { return (4 * h + 1) / 3; }
+int widthFor(int h) {
+    return (4 * h + 1) / 3;
+}
 
 int floorDiv(long long a, long long b) {
     long long q = a / b;
@@ -29,9 +31,13 @@ int largestScale(int width, int height) {
 
 } // namespace
 
-int scaleToFit(int width, int height) { return std::max(largestScale(width, height), 1); }
+int scaleToFit(int width, int height) {
+    return std::max(largestScale(width, height), 1);
+}
 
-PixelRect windowForScale(int scale) { return {0, 0, widthFor(scale * kHeight), scale * kHeight}; }
+PixelRect windowForScale(int scale) {
+    return {0, 0, widthFor(scale * kHeight), scale * kHeight};
+}
 
 PixelRect pictureRect(int width, int height) {
     if (width <= 0 || height <= 0) return {};

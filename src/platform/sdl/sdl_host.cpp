@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/posix/posix_file_system.hpp"
 #include "platform/sdl/keyboard.hpp"
 #include "platform/sdl/screenshot.hpp"
 
@@ -238,8 +239,8 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         w = size.w;
         h = size.h;
     }
-    impl->window = SDL_CreateWindow("blockshift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl->window = SDL_CreateWindow("blockshift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                    h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
         reason = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
@@ -247,7 +248,8 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     SDL_SetWindowMinimumSize(impl->window, kWidth, kHeight * 6 / 5);
     // No vsync: the PC model paces the 70 Hz refreshes itself, and a 60 Hz swap would stall it.
     impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer)
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) {
         reason = std::string("cannot draw into the window (") + SDL_GetError() + ")";
         return nullptr;
@@ -262,8 +264,8 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     SDL_StartTextInput();
 
     std::error_code ec;
-    impl->directory = options.directory.empty() ? std::filesystem::current_path(ec)
-                                                : options.directory;
+    impl->directory =
+        options.directory.empty() ? std::filesystem::current_path(ec) : options.directory;
     impl->updateLayout();
     impl->upload();
     impl->draw();
@@ -301,6 +303,7 @@ void SdlHost::pump(HostEvents& sink) {
     // Not SDL_PollEvent: it stops at the marker that SDL_WaitEventTimeout leaves in the queue,
     // and the events behind it would wait for the next yield point.
     SDL_PumpEvents();
+    impl_->keys.refresh(sink);
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         impl_->handle(e, *this, sink);
@@ -323,9 +326,17 @@ void SdlHost::present(const FrameBuffer& frame, const DacPalette& palette, bool 
     ++m.shown;
 }
 
-std::filesystem::path SdlHost::directory() const { return impl_->directory; }
+std::filesystem::path SdlHost::directory() const {
+    return impl_->directory;
+}
 
-PixelRect SdlHost::picture() const { return impl_->picture; }
+FileSystem& SdlHost::fileSystem() {
+    return posixFileSystem();
+}
+
+PixelRect SdlHost::picture() const {
+    return impl_->picture;
+}
 
 std::vector<std::uint32_t> SdlHost::readBack(int& width, int& height) {
     Impl& m = *impl_;
@@ -343,13 +354,17 @@ std::vector<std::uint32_t> SdlHost::readBack(int& width, int& height) {
     return pixels;
 }
 
-std::uint64_t SdlHost::shownFrames() const { return impl_->shown; }
+std::uint64_t SdlHost::shownFrames() const {
+    return impl_->shown;
+}
 
 bool SdlHost::fullScreen() const {
     return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-std::uint32_t SdlHost::windowId() const { return SDL_GetWindowID(impl_->window); }
+std::uint32_t SdlHost::windowId() const {
+    return SDL_GetWindowID(impl_->window);
+}
 
 std::string SdlHost::rendererName() const {
     SDL_RendererInfo info{};

@@ -22,7 +22,7 @@ struct WindowOptions {
 };
 
 class SdlHost final : public Host {
-public:
+  public:
     // Null, with a one-line reason, when there is no display to open a window on. Only one
     // host exists at a time: it owns SDL's video subsystem.
     static std::unique_ptr<SdlHost> create(std::string& reason, const WindowOptions& options = {});
@@ -36,6 +36,7 @@ public:
     bool hasMouse() const override { return true; }
     void present(const FrameBuffer& frame, const DacPalette& palette, bool changed) override;
     std::filesystem::path directory() const override;
+    FileSystem& fileSystem() override; // replaces save files durably (synced)
 
     // --- For tests and the benchmark.
     // Where the picture lies, in the renderer's output pixels.
@@ -52,7 +53,7 @@ public:
     // or an empty path when it could not be written.
     std::filesystem::path saveScreenshot();
 
-private:
+  private:
     struct Impl;
     explicit SdlHost(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -13,10 +13,18 @@ struct Ev {
     const char* utf8 = nullptr;
     int repeat = 0;
 };
-Ev key(SDL_Scancode c, SDL_Keycode s, Uint16 m = 0) { return {Ev::down, c, s, m}; }
-Ev again(SDL_Scancode c, SDL_Keycode s, Uint16 m = 0) { return {Ev::down, c, s, m, nullptr, 1}; }
-Ev release(SDL_Scancode c, SDL_Keycode s, Uint16 m = 0) { return {Ev::up, c, s, m}; }
-Ev text(const char* t) { return {Ev::text, SDL_SCANCODE_UNKNOWN, 0, 0, t}; }
+Ev key(SDL_Scancode c, SDL_Keycode s, Uint16 m = 0) {
+    return {Ev::down, c, s, m};
+}
+Ev again(SDL_Scancode c, SDL_Keycode s, Uint16 m = 0) {
+    return {Ev::down, c, s, m, nullptr, 1};
+}
+Ev release(SDL_Scancode c, SDL_Keycode s, Uint16 m = 0) {
+    return {Ev::up, c, s, m};
+}
+Ev text(const char* t) {
+    return {Ev::text, SDL_SCANCODE_UNKNOWN, 0, 0, t};
+}
 
 void pushAll(const std::vector<Ev>& events) {
     for (const Ev& e : events) {
@@ -45,7 +53,7 @@ struct Case {
 };
 
 class Keyboard : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host = openHost(640, 400);
         ASSERT_TRUE(host);
@@ -73,13 +81,17 @@ TEST_F(Keyboard, EveryKeyTheGameUsesGivesItsScanAndCharacterCodes) {
           key(SDL_SCANCODE_H, 'h', KMOD_LCTRL | KMOD_LSHIFT)},
          {K{0x1E, 0x01}, K{0x2C, 0x1A}, K{0x23, 0x08}}},
         {"Ctrl letter of the layout", {key(SDL_SCANCODE_Q, 'a', KMOD_LCTRL)}, {K{0x10, 0x01}}},
-        {"Ctrl letter of a non-Latin layout", {key(SDL_SCANCODE_P, 0x437, KMOD_LCTRL)},
+        {"Ctrl letter of a non-Latin layout",
+         {key(SDL_SCANCODE_P, 0x437, KMOD_LCTRL)},
          {K{0x19, 0x10}}},
-        {"Alt letter has no character", {key(SDL_SCANCODE_A, 'a', KMOD_LALT), text("a")},
+        {"Alt letter has no character",
+         {key(SDL_SCANCODE_A, 'a', KMOD_LALT), text("a")},
          {K{0x1E, 0}}},
-        {"AltGr types what the layout says", {key(SDL_SCANCODE_Q, 'q', KMOD_RALT), text("@")},
+        {"AltGr types what the layout says",
+         {key(SDL_SCANCODE_Q, 'q', KMOD_RALT), text("@")},
          {K{0x10, '@'}}},
-        {"Space, and its text does not come twice", {key(SDL_SCANCODE_SPACE, ' '), text(" ")},
+        {"Space, and its text does not come twice",
+         {key(SDL_SCANCODE_SPACE, ' '), text(" ")},
          {K{0x39, 0x20}}},
         {"Enter, Backspace, Esc, Tab",
          {key(SDL_SCANCODE_RETURN, SDLK_RETURN), key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE),
@@ -91,8 +103,10 @@ TEST_F(Keyboard, EveryKeyTheGameUsesGivesItsScanAndCharacterCodes) {
           key(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_LCTRL)},
          {K{0x1C, 0x0A}, K{0x0E, 0x7F}}},
         {"+ with Shift on a US keyboard",
-         {key(SDL_SCANCODE_EQUALS, '=', KMOD_LSHIFT), text("+")}, {K{0x0D, '+'}}},
-        {"+ on its own key (German layout)", {key(SDL_SCANCODE_RIGHTBRACKET, '+'), text("+")},
+         {key(SDL_SCANCODE_EQUALS, '=', KMOD_LSHIFT), text("+")},
+         {K{0x0D, '+'}}},
+        {"+ on its own key (German layout)",
+         {key(SDL_SCANCODE_RIGHTBRACKET, '+'), text("+")},
          {K{0x1B, '+'}}},
         {"-", {key(SDL_SCANCODE_MINUS, '-'), text("-")}, {K{0x0C, '-'}}},
         {"keypad + and -",
@@ -114,16 +128,19 @@ TEST_F(Keyboard, EveryKeyTheGameUsesGivesItsScanAndCharacterCodes) {
           key(SDL_SCANCODE_LEFT, SDLK_LEFT), key(SDL_SCANCODE_RIGHT, SDLK_RIGHT)},
          {K{0x48, 0}, K{0x50, 0}, K{0x4B, 0}, K{0x4D, 0}}},
         {"cursor keys with Shift are the same keystrokes",
-         {key(SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT), key(SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_RSHIFT)},
+         {key(SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT),
+          key(SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_RSHIFT)},
          {K{0x48, 0}, K{0x4B, 0}}},
         {"keypad cursor keys without Num Lock",
          {key(SDL_SCANCODE_KP_8, SDLK_KP_8), key(SDL_SCANCODE_KP_2, SDLK_KP_2),
           key(SDL_SCANCODE_KP_4, SDLK_KP_4), key(SDL_SCANCODE_KP_6, SDLK_KP_6)},
          {K{0x48, 0}, K{0x50, 0}, K{0x4B, 0}, K{0x4D, 0}}},
-        {"keypad digit with Num Lock, once", {key(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), text("8")},
+        {"keypad digit with Num Lock, once",
+         {key(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), text("8")},
          {K{0x48, '8'}}},
         {"Shift turns a Num Lock digit back into a cursor key",
-         {key(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT)}, {K{0x48, 0}}},
+         {key(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT)},
+         {K{0x48, 0}}},
         {"host key repeat repeats keystrokes",
          {key(SDL_SCANCODE_A, 'a'), text("a"), again(SDL_SCANCODE_A, 'a'), text("a"),
           key(SDL_SCANCODE_UP, SDLK_UP), again(SDL_SCANCODE_UP, SDLK_UP)},
@@ -134,14 +151,16 @@ TEST_F(Keyboard, EveryKeyTheGameUsesGivesItsScanAndCharacterCodes) {
           key(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT)},
          {}},
         {"Pause alone does nothing", {key(SDL_SCANCODE_PAUSE, SDLK_PAUSE)}, {}},
-        {"text from an input method, with no key of its own", {text("k+")},
+        {"text from an input method, with no key of its own",
+         {text("k+")},
          {K{0x25, 'k'}, K{0x0D, '+'}}},
         {"a letter key of a non-Latin layout types its US letter",
          {key(SDL_SCANCODE_P, 0x437), text("з"), key(SDL_SCANCODE_P, 0x437, KMOD_LSHIFT),
           text("З")},
          {K{0x19, 'p'}, K{0x19, 'P'}}},
         {"national letters in the PC's code page",
-         {key(SDL_SCANCODE_LEFTBRACKET, 0xFC), text("ü")}, {K{0x1A, 0x81}}},
+         {key(SDL_SCANCODE_LEFTBRACKET, 0xFC), text("ü")},
+         {K{0x1A, 0x81}}},
         {"a dead key types nothing until its letter",
          {key(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE), release(SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE),
           key(SDL_SCANCODE_E, 'e'), text("è")},
