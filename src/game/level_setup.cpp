@@ -1,0 +1,37 @@
+#include "game/level_setup.hpp"
+
+#include "core/level_table.hpp"
+#include "core/scrambler.hpp"
+#include "display/board_views.hpp"
+#include "display/buttons.hpp"
+#include "display/pictures.hpp"
+#include "display/digits.hpp"
+#include "display/video.hpp"
+#include "game/commands.hpp"
+#include "game/game.hpp"
+#include "input/pointer.hpp"
+#include "records/best_times.hpp"
+
+namespace blockshift::game {
+
+void setUpLevel(Game& g) {
+    auto& puzzle = g.puzzle;
+    if (puzzle.levelIndex > 3) return;
+    display::loadLevelPicture(g, puzzle.levelIndex);
+    display::showLevelPicture(g);
+    input::savePointerBackground(g);
+    core::installLevelSpec(puzzle.level, puzzle.levelIndex);
+    g.play.keySelection = makeMove(1, 1);
+    puzzle.scrambleCount = kDefaultScrambleCount;
+    display::showCounter(g, puzzle.scrambleCount);
+    core::loadTarget(puzzle.currentBoard, puzzle.levelIndex);
+    core::scrambleBoard(puzzle.currentBoard, puzzle.levelIndex, puzzle.scrambleCount, puzzle.random,
+                        g.clock.tickCount);
+    display::drawSmallView(g, puzzle.currentBoard);
+    g.play.quitArmed = kOff;
+    display::drawButton(g, kCommandClock, g.play.clockOff);
+    display::drawButton(g, kCommandTwoPlayer, g.play.twoPlayer);
+    records::resetBestTimes(g);
+}
+
+} // namespace blockshift::game
