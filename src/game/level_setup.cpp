@@ -17,7 +17,7 @@ namespace blockshift::game {
 void setUpLevel(Game& g) {
     auto& puzzle = g.puzzle;
     if (puzzle.levelIndex > 3) return;
-    display::loadLevelPicture(g, puzzle.levelIndex);
+    display::loadLevelPicture(g, static_cast<std::uint16_t>(puzzle.levelIndex + 1)); // 1 to 4
     display::showLevelPicture(g);
     input::savePointerBackground(g);
     core::installLevelSpec(puzzle.level, puzzle.levelIndex);
