@@ -3,6 +3,7 @@
 #include "core/level_table.hpp"
 #include "core/scrambler.hpp"
 #include "data/buttons.hpp"
+#include "data/zones.hpp"
 #include "game_fixture.hpp"
 #include "input/keyboard.hpp"
 
@@ -96,8 +97,8 @@ TEST_F(CommandsTest, ScrambleCountStopsAtItsLimitsButScramblesAnew) {
     struct Case {
         std::uint16_t from, command, to;
     };
-    for (const Case c : {Case{9999, game::kCommandScrambleUp, 9999}, Case{0, game::kCommandScrambleDown, 0},
-                         Case{10, game::kCommandScrambleUp, 11}, Case{10, game::kCommandScrambleDown, 9}}) {
+    for (const Case c : {Case{9999, game::kCommandScrambleUp, 9999}, Case{10, game::kCommandScrambleUp, 11},
+                         Case{10, game::kCommandScrambleDown, 9}, Case{0, game::kCommandScrambleDown, 0}}) {
         SCOPED_TRACE(c.command == game::kCommandScrambleUp ? "plus" : "minus");
         g.puzzle.scrambleCount = c.from;
         Board expected{};

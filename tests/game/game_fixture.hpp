@@ -12,6 +12,7 @@
 #include "display/video.hpp"
 #include "game/game.hpp"
 #include "game/level_setup.hpp"
+#include "game/program.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"
 
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         display::loadSheets(g);
         display::enterGraphicsMode(g);
+        game::hookInterrupts(g); // keys reach the mailbox through the tick handler
         installLevel(0);
     }
 

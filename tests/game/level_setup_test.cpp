@@ -31,7 +31,9 @@ TEST_F(LevelSetUpTest, EveryLevelStartsFromTenRandomMovesOfItsTarget) {
         const unsigned n = g.puzzle.level.boardSize;
         EXPECT_EQ(n, 8 + 4 * level);
         for (unsigned i = 0; i < 400; ++i)
-            if (i / 20 >= n || i % 20 >= n) ASSERT_EQ(g.puzzle.currentBoard[i], 0) << i;
+            if (i / 20 >= n || i % 20 >= n) {
+                ASSERT_EQ(g.puzzle.currentBoard[i], 0) << i;
+            }
         EXPECT_EQ(g.puzzle.scrambleCount, 10);
         EXPECT_EQ(g.play.keySelection, makeMove(1, 1));
         EXPECT_EQ(g.play.quitArmed, kOff);

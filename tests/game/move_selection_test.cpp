@@ -2,6 +2,7 @@
 
 #include "data/buttons.hpp"
 #include "data/levels.hpp"
+#include "display/markers.hpp"
 #include "game/commands.hpp"
 #include "game_fixture.hpp"
 #include "input/keyboard.hpp"
@@ -111,7 +112,7 @@ TEST_F(MoveSelectionTest, FindSide) {
     const Case cases[] = {
         {134, 28, 4}, {149, 173, 4}, // the left strip wins its corners
         {150, 173, 3}, {295, 188, 3}, {295, 173, 3}, // and the bottom strip the next
-        {295, 172, 2}, {310, 26, 2}, {300, 27, 1}, {145, 12, 1},
+        {295, 172, 2}, {310, 26, 2}, {300, 27, 2}, {300, 25, 1}, {145, 12, 1},
         {311, 100, 0}, {200, 100, 0}, {133, 100, 0}, {144, 12, 0},
     };
     for (const Case& c : cases) {
@@ -153,7 +154,9 @@ TEST_F(MoveSelectionTest, MouseOnTheMarkers) {
         EXPECT_EQ(g.play.currentMove, c.expectedMove);
         EXPECT_EQ(g.play.gamePhase, c.expectedPhase);
         EXPECT_EQ(g.pointer.leftButton, 0);
-        if (c.right && c.expectedMove) EXPECT_EQ(g.pointer.rightButton, 0);
+        if (c.right && c.expectedMove) {
+            EXPECT_EQ(g.pointer.rightButton, 0);
+        }
     }
 }
 

@@ -45,7 +45,7 @@ protected:
 TEST_F(StateMachineTest, BandMoveSlidesLinesFiveToEightInOrderAndTestsOnceAtTheEnd) {
     installLevel(1);
     std::vector<unsigned> order;
-    host.onPresent([&](std::uint64_t, const FrameBuffer& frame, const DacPalette&, bool) {
+    host.onPresent([&](std::uint64_t, const FrameBuffer& frame, const platform::DacPalette&, bool) {
         const unsigned row = highlightedRow(frame);
         if (row && (order.empty() || order.back() != row)) order.push_back(row);
     });
@@ -88,7 +88,7 @@ TEST_F(StateMachineTest, PauseShowsOnlyItsTextAndRestoresTheScreenExactly) {
     game::runningEntry(g);
     const FrameBuffer before = g.screen();
     FrameBuffer paused{};
-    host.onPresent([&](std::uint64_t, const FrameBuffer& frame, const DacPalette&, bool) { paused = frame; });
+    host.onPresent([&](std::uint64_t, const FrameBuffer& frame, const platform::DacPalette&, bool) { paused = frame; });
     g.play.gamePhase = kPaused;
     keyAfter(10, 0x39, ' ');
     game::pauseGame(g);
@@ -97,8 +97,9 @@ TEST_F(StateMachineTest, PauseShowsOnlyItsTextAndRestoresTheScreenExactly) {
     EXPECT_EQ(g.play.gamePhase, kRunning);
     for (unsigned y = 0; y < 200; ++y)
         for (unsigned x = 0; x < 320; ++x)
-            if (x < 105 || x > 200 || y < 95 || y > 103)
+            if (x < 105 || x > 200 || y < 95 || y > 103) {
                 ASSERT_EQ(paused[screenOffset(x, y)], 0) << x << ", " << y;
+            }
     bool ink = false;
     for (unsigned x = 105; x <= 200; ++x) ink |= paused[screenOffset(x, 99)] != 0;
     EXPECT_TRUE(ink);
@@ -130,7 +131,7 @@ TEST_F(StateMachineTest, ACountdownAtZeroShowsTheSecondPictureAndRanksNinetyNine
     g.play.timedOut = kOn;
     g.play.clockRunning = kOn;
     bool secondPicture = false;
-    host.onPresent([&](std::uint64_t, const FrameBuffer& frame, const DacPalette&, bool) {
+    host.onPresent([&](std::uint64_t, const FrameBuffer& frame, const platform::DacPalette&, bool) {
         bool same = true;
         for (unsigned y = 0; y < 97 && same; ++y)
             for (unsigned x = 0; x < 160 && same; ++x)
