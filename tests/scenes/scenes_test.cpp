@@ -111,6 +111,15 @@ TEST_F(SceneTest, MouseGameHighlightsTheClickedMarker) {
     EXPECT_EQ(done.raw("inputMode"), "\"mouse\"");
 }
 
+TEST_F(SceneTest, AHeldButtonDoesNotPlayOnAfterTheSolvingMove) {
+    writeSave("near.lv1", nearBoard());
+    play("mouse_hold.run");
+    const State held("held.json");
+    EXPECT_EQ(held.number("gamePhase"), kFinished);
+    EXPECT_EQ(held.number("moveCount"), 1);
+    EXPECT_EQ(held.board("currentBoard"), target(0));
+}
+
 TEST_F(SceneTest, BandMoveOnRowSevenOfLevelTwoSlidesRowsFiveToEight) {
     play("band_move.run");
     const State start("start.json");
