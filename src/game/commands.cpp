@@ -19,21 +19,36 @@ namespace blockshift::game {
 
 std::uint16_t commandOfKey(std::uint8_t code) {
     switch (code) {
-    case '1': return 1;
-    case '2': return 2;
-    case '3': return 3;
-    case '4': return 4;
-    case input::kCodeSpace: return kCommandStartStop;
-    case 't': return kCommandClock;
-    case input::kCodePlus: return kCommandScrambleUp;
-    case input::kCodeMinus: return kCommandScrambleDown;
-    case 'd': return kCommandPractice;
-    case 'p': return kCommandTwoPlayer;
-    case input::kCodeEscape: return kCommandQuit;
-    case 'h': return kCommandBestTimes;
-    case 's': return kCommandSave;
-    case 'l': return kCommandLoad;
-    default: return kNoCommand;
+    case '1':
+        return 1;
+    case '2':
+        return 2;
+    case '3':
+        return 3;
+    case '4':
+        return 4;
+    case input::kCodeSpace:
+        return kCommandStartStop;
+    case 't':
+        return kCommandClock;
+    case input::kCodePlus:
+        return kCommandScrambleUp;
+    case input::kCodeMinus:
+        return kCommandScrambleDown;
+    case 'd':
+        return kCommandPractice;
+    case 'p':
+        return kCommandTwoPlayer;
+    case input::kCodeEscape:
+        return kCommandQuit;
+    case 'h':
+        return kCommandBestTimes;
+    case 's':
+        return kCommandSave;
+    case 'l':
+        return kCommandLoad;
+    default:
+        return kNoCommand;
     }
 }
 

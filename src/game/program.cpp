@@ -20,9 +20,13 @@ void hookInterrupts(Game& g) {
     g.pc.setVector(platform::kCtrlBreakVector, {&ignoreBreak, nullptr});
 }
 
-void unhookTick(Game& g) { g.pc.setVector(platform::kTimerTickVector, g.startup.savedTickVector); }
+void unhookTick(Game& g) {
+    g.pc.setVector(platform::kTimerTickVector, g.startup.savedTickVector);
+}
 
-void unhookBreak(Game& g) { g.pc.setVector(platform::kCtrlBreakVector, g.startup.savedBreakVector); }
+void unhookBreak(Game& g) {
+    g.pc.setVector(platform::kCtrlBreakVector, g.startup.savedBreakVector);
+}
 
 int programEntry(Game& g) {
     display::loadSheets(g);

@@ -9,8 +9,8 @@
 #include "display/blitters.hpp"
 #include "display/board_views.hpp"
 #include "display/buttons.hpp"
-#include "display/markers.hpp"
 #include "display/digits.hpp"
+#include "display/markers.hpp"
 #include "display/slide.hpp"
 #include "display/text.hpp"
 #include "display/video.hpp"
@@ -38,7 +38,9 @@ constexpr std::uint16_t kTimedOutHours = 99;
 
 enum class Next { IdleEntry, IdleLoop, RunningEntry, PracticeEntry, Quit };
 
-bool keyboardMode(const Game& g) { return g.pointer.inputMode == 0; }
+bool keyboardMode(const Game& g) {
+    return g.pointer.inputMode == 0;
+}
 
 Next idleLoop(Game& g) {
     for (;;) {
@@ -48,10 +50,14 @@ Next idleLoop(Game& g) {
         input::drawPointer(g);
         display::waitRetrace(g);
         switch (g.play.gamePhase) {
-        case kQuit: return Next::Quit;
-        case kRunning: return Next::RunningEntry;
-        case kPractice: return Next::PracticeEntry;
-        default: break;
+        case kQuit:
+            return Next::Quit;
+        case kRunning:
+            return Next::RunningEntry;
+        case kPractice:
+            return Next::PracticeEntry;
+        default:
+            break;
         }
     }
 }
@@ -68,12 +74,21 @@ Next runningLoop(Game& g) {
         input::drawPointer(g);
         display::waitRetrace(g);
         switch (g.play.gamePhase) {
-        case kSliding: slideLine(g, true); break;
-        case kBlockSlide: blockSlide(g, true); break;
-        case kFinished: return finishTurn(g) ? Next::RunningEntry : Next::IdleEntry;
-        case kIdle: return Next::IdleEntry;
-        case kPaused: pauseGame(g); break;
-        default: break;
+        case kSliding:
+            slideLine(g, true);
+            break;
+        case kBlockSlide:
+            blockSlide(g, true);
+            break;
+        case kFinished:
+            return finishTurn(g) ? Next::RunningEntry : Next::IdleEntry;
+        case kIdle:
+            return Next::IdleEntry;
+        case kPaused:
+            pauseGame(g);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -86,12 +101,17 @@ Next practiceLoop(Game& g) {
         input::drawPointer(g);
         display::waitRetrace(g);
         switch (g.play.gamePhase) {
-        case kSliding: slideLine(g, false); break;
-        case kBlockSlide: blockSlide(g, false); break;
+        case kSliding:
+            slideLine(g, false);
+            break;
+        case kBlockSlide:
+            blockSlide(g, false);
+            break;
         case kIdle:
             display::drawSmallView(g, g.puzzle.currentBoard);
             return Next::IdleLoop;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -218,7 +238,9 @@ void runGame(Game& g) {
             idleEntry(g);
             next = idleLoop(g);
             break;
-        case Next::IdleLoop: next = idleLoop(g); break;
+        case Next::IdleLoop:
+            next = idleLoop(g);
+            break;
         case Next::RunningEntry:
             runningEntry(g);
             next = runningLoop(g);
@@ -227,7 +249,8 @@ void runGame(Game& g) {
             practiceEntry(g);
             next = practiceLoop(g);
             break;
-        case Next::Quit: return;
+        case Next::Quit:
+            return;
         }
     }
 }

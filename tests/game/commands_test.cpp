@@ -11,7 +11,7 @@ namespace blockshift::testing {
 namespace {
 
 class CommandsTest : public GameTest {
-protected:
+  protected:
     bool buttonLooks(std::uint16_t command, bool pressed) {
         const auto& b = data::buttonTable[command - 1];
         return showsTiles(pressed ? b.pressed : b.normal, b.screen, b.height, b.width);
@@ -86,9 +86,9 @@ TEST_F(CommandsTest, KeysGiveTheirCommandsEveryTime) {
 
 TEST_F(CommandsTest, KeyTable) {
     const std::pair<std::uint8_t, std::uint16_t> keys[] = {
-        {'1', 1}, {'2', 2}, {'3', 3}, {'4', 4}, {' ', 5}, {'t', 6}, {'+', 7}, {'-', 8},
-        {'d', 9}, {'p', 10}, {'!', 11}, {'h', 12}, {'s', 13}, {'l', 14},
-        {'a', 0}, {'R', 0}, {'D', 0}, {'I', 0}, {'5', 0},
+        {'1', 1}, {'2', 2}, {'3', 3},  {'4', 4},  {' ', 5},  {'t', 6},  {'+', 7},
+        {'-', 8}, {'d', 9}, {'p', 10}, {'!', 11}, {'h', 12}, {'s', 13}, {'l', 14},
+        {'a', 0}, {'R', 0}, {'D', 0},  {'I', 0},  {'5', 0},
     };
     for (auto [code, command] : keys) EXPECT_EQ(game::commandOfKey(code), command) << code;
 }
@@ -97,8 +97,9 @@ TEST_F(CommandsTest, ScrambleCountStopsAtItsLimitsButScramblesAnew) {
     struct Case {
         std::uint16_t from, command, to;
     };
-    for (const Case c : {Case{9999, game::kCommandScrambleUp, 9999}, Case{10, game::kCommandScrambleUp, 11},
-                         Case{10, game::kCommandScrambleDown, 9}, Case{0, game::kCommandScrambleDown, 0}}) {
+    for (const Case c :
+         {Case{9999, game::kCommandScrambleUp, 9999}, Case{10, game::kCommandScrambleUp, 11},
+          Case{10, game::kCommandScrambleDown, 9}, Case{0, game::kCommandScrambleDown, 0}}) {
         SCOPED_TRACE(c.command == game::kCommandScrambleUp ? "plus" : "minus");
         g.puzzle.scrambleCount = c.from;
         Board expected{};

@@ -24,7 +24,7 @@ inline std::filesystem::path artDirectory() {
 }
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     platform::HeadlessHost host{artDirectory()};
     platform::Pc pc{host};
     std::unique_ptr<Game> game = std::make_unique<Game>(pc);

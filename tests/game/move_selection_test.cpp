@@ -25,17 +25,28 @@ struct KeyCase {
 
 TEST_F(MoveSelectionTest, KeyboardSelectionAndMoveRequests) {
     const KeyCase cases[] = {
-        {"K wraps from the last column", 0, makeMove(1, 8), input::kCodeNextLine, 0, makeMove(1, 1), 0, kRunning},
-        {"J wraps from the first column", 0, makeMove(1, 1), input::kCodePreviousLine, 0, makeMove(1, 8), 0, kRunning},
-        {"J wraps to row 12 in level 2", 1, makeMove(2, 1), input::kCodePreviousLine, 0, makeMove(2, 12), 0, kRunning},
-        {"K steps to the next row", 1, makeMove(2, 6), input::kCodeNextLine, 0, makeMove(2, 7), 0, kRunning},
-        {"space turns a column into its row", 0, makeMove(1, 5), input::kCodeSpace, 0, makeMove(2, 5), 0, kRunning},
-        {"space turns a row into its column", 0, makeMove(2, 5), input::kCodeSpace, 0, makeMove(1, 5), 0, kRunning},
-        {"I moves a column up", 0, makeMove(1, 3), input::kCodeMoveForward, 0, makeMove(1, 3), makeMove(1, 3), kSliding},
-        {"M moves a column down", 0, makeMove(1, 3), input::kCodeMoveBackward, 0, makeMove(1, 3), makeMove(3, 3), kSliding},
-        {"I moves a row right", 0, makeMove(2, 3), input::kCodeMoveForward, 0, makeMove(2, 3), makeMove(2, 3), kSliding},
-        {"M moves a row left", 0, makeMove(2, 3), input::kCodeMoveBackward, 0, makeMove(2, 3), makeMove(4, 3), kSliding},
-        {"Shift makes a band move", 2, makeMove(2, 9), input::kCodeMoveBackward, 2, makeMove(2, 9), makeMove(4, 9), kBlockSlide},
+        {"K wraps from the last column", 0, makeMove(1, 8), input::kCodeNextLine, 0, makeMove(1, 1),
+         0, kRunning},
+        {"J wraps from the first column", 0, makeMove(1, 1), input::kCodePreviousLine, 0,
+         makeMove(1, 8), 0, kRunning},
+        {"J wraps to row 12 in level 2", 1, makeMove(2, 1), input::kCodePreviousLine, 0,
+         makeMove(2, 12), 0, kRunning},
+        {"K steps to the next row", 1, makeMove(2, 6), input::kCodeNextLine, 0, makeMove(2, 7), 0,
+         kRunning},
+        {"space turns a column into its row", 0, makeMove(1, 5), input::kCodeSpace, 0,
+         makeMove(2, 5), 0, kRunning},
+        {"space turns a row into its column", 0, makeMove(2, 5), input::kCodeSpace, 0,
+         makeMove(1, 5), 0, kRunning},
+        {"I moves a column up", 0, makeMove(1, 3), input::kCodeMoveForward, 0, makeMove(1, 3),
+         makeMove(1, 3), kSliding},
+        {"M moves a column down", 0, makeMove(1, 3), input::kCodeMoveBackward, 0, makeMove(1, 3),
+         makeMove(3, 3), kSliding},
+        {"I moves a row right", 0, makeMove(2, 3), input::kCodeMoveForward, 0, makeMove(2, 3),
+         makeMove(2, 3), kSliding},
+        {"M moves a row left", 0, makeMove(2, 3), input::kCodeMoveBackward, 0, makeMove(2, 3),
+         makeMove(4, 3), kSliding},
+        {"Shift makes a band move", 2, makeMove(2, 9), input::kCodeMoveBackward, 2, makeMove(2, 9),
+         makeMove(4, 9), kBlockSlide},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,9 +121,9 @@ TEST_F(MoveSelectionTest, FindSide) {
         std::uint16_t x, y, direction;
     };
     const Case cases[] = {
-        {134, 28, 4}, {149, 173, 4}, // the left strip wins its corners
+        {134, 28, 4},  {149, 173, 4},                // the left strip wins its corners
         {150, 173, 3}, {295, 188, 3}, {295, 173, 3}, // and the bottom strip the next
-        {295, 172, 2}, {310, 26, 2}, {300, 27, 2}, {300, 25, 1}, {145, 12, 1},
+        {295, 172, 2}, {310, 26, 2},  {300, 27, 2},  {300, 25, 1}, {145, 12, 1},
         {311, 100, 0}, {200, 100, 0}, {133, 100, 0}, {144, 12, 0},
     };
     for (const Case& c : cases) {
@@ -168,7 +179,8 @@ TEST_F(MoveSelectionTest, AClickedMarkerIsHighlighted) {
     input::selectMove(g);
     ASSERT_EQ(g.play.currentMove, makeMove(4, 3));
     EXPECT_EQ(g.play.markerPosition, screenOffset(134, 65));
-    EXPECT_TRUE(showsTiles((*g.puzzle.level.arrowSprites)[3].highlighted, screenOffset(134, 65), 16, 16));
+    EXPECT_TRUE(
+        showsTiles((*g.puzzle.level.arrowSprites)[3].highlighted, screenOffset(134, 65), 16, 16));
 }
 
 TEST_F(MoveSelectionTest, MouseControls) {

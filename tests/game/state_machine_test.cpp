@@ -13,7 +13,7 @@ namespace blockshift::testing {
 namespace {
 
 class StateMachineTest : public GameTest {
-protected:
+  protected:
     // Level 2's target with the given rows (from 1) rotated one block to the left.
     Board level2WithRowsLeft(std::initializer_list<unsigned> rows) {
         Board b{};
@@ -63,7 +63,8 @@ TEST_F(StateMachineTest, BandMoveSlidesLinesFiveToEightInOrderAndTestsOnceAtTheE
     EXPECT_EQ(g.play.gamePhase, kRunning);
     EXPECT_EQ(pc.refreshes() - before, 4u * 50 + 1);
     Board expected = core::levelTarget(1);
-    for (unsigned row : {6, 7, 8}) core::rotateLine(expected, 1, 2, static_cast<std::uint16_t>(row - 1));
+    for (unsigned row : {6, 7, 8})
+        core::rotateLine(expected, 1, 2, static_cast<std::uint16_t>(row - 1));
     EXPECT_EQ(g.puzzle.currentBoard, expected);
 
     g.puzzle.currentBoard = level2WithRowsLeft({5, 6, 7, 8});
@@ -88,7 +89,9 @@ TEST_F(StateMachineTest, PauseShowsOnlyItsTextAndRestoresTheScreenExactly) {
     game::runningEntry(g);
     const FrameBuffer before = g.screen();
     FrameBuffer paused{};
-    host.onPresent([&](std::uint64_t, const FrameBuffer& frame, const platform::DacPalette&, bool) { paused = frame; });
+    host.onPresent([&](std::uint64_t, const FrameBuffer& frame, const platform::DacPalette&, bool) {
+        paused = frame;
+    });
     g.play.gamePhase = kPaused;
     keyAfter(10, 0x39, ' ');
     game::pauseGame(g);
@@ -135,7 +138,8 @@ TEST_F(StateMachineTest, ACountdownAtZeroShowsTheSecondPictureAndRanksNinetyNine
         bool same = true;
         for (unsigned y = 0; y < 97 && same; ++y)
             for (unsigned x = 0; x < 160 && same; ++x)
-                same = frame[screenOffset(80 + x, 50 + y)] == g.pictures.winSheet[screenOffset(x, 97 + y)];
+                same = frame[screenOffset(80 + x, 50 + y)] ==
+                       g.pictures.winSheet[screenOffset(x, 97 + y)];
         secondPicture |= same;
     });
     keyAfter(5, 0x1C, 0x0D);

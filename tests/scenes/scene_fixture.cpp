@@ -59,7 +59,8 @@ Board State::board(const std::string& key) const {
     Board b{};
     const auto v = numbers(key);
     EXPECT_EQ(v.size(), b.size());
-    for (std::size_t i = 0; i < b.size() && i < v.size(); ++i) b[i] = static_cast<std::uint8_t>(v[i]);
+    for (std::size_t i = 0; i < b.size() && i < v.size(); ++i)
+        b[i] = static_cast<std::uint8_t>(v[i]);
     return b;
 }
 
@@ -89,7 +90,8 @@ bool showsPicture(const FrameBuffer& frame, unsigned x, unsigned y, const std::u
                   unsigned px, unsigned py, unsigned width, unsigned rows) {
     for (unsigned r = 0; r < rows; ++r)
         for (unsigned c = 0; c < width; ++c)
-            if (frame[screenOffset(x + c, y + r)] != picture[screenOffset(px + c, py + r)]) return false;
+            if (frame[screenOffset(x + c, y + r)] != picture[screenOffset(px + c, py + r)])
+                return false;
     return true;
 }
 

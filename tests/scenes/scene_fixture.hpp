@@ -27,7 +27,7 @@ inline std::string read(const std::filesystem::path& file) {
 }
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path dir;
     std::unique_ptr<run::Runner> runner;
     run::RunResult result;
@@ -42,7 +42,8 @@ protected:
         const char* art = std::getenv("BLOCKSHIFT_ART_DIR");
         ASSERT_NE(art, nullptr);
         for (const auto& f : std::filesystem::directory_iterator(art))
-            if (f.path().extension() == ".vga") std::filesystem::copy_file(f.path(), dir / f.path().filename());
+            if (f.path().extension() == ".vga")
+                std::filesystem::copy_file(f.path(), dir / f.path().filename());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir);
     }
@@ -81,13 +82,13 @@ protected:
     // Writes a save file: the board, then the built-in best-times text and the fixed tail.
     void writeSave(const std::string& name, const Board& board);
 
-private:
+  private:
     std::filesystem::path previous_;
 };
 
 // One value of a file written by `state`: the text after "key": on its line.
 class State {
-public:
+  public:
     explicit State(const std::string& file);
     std::string raw(const std::string& key) const;
     long number(const std::string& key) const { return std::stol(raw(key)); }
@@ -96,12 +97,13 @@ public:
     Board board(const std::string& key) const;
     std::vector<std::string> strings(const std::string& key) const;
 
-private:
+  private:
     std::string text_;
 };
 
 // Pixels of `a` and `b` that differ outside the rectangles given (x1, y1, x2, y2 inclusive).
-int differences(const FrameBuffer& a, const FrameBuffer& b, std::initializer_list<Rect> ignore = {});
+int differences(const FrameBuffer& a, const FrameBuffer& b,
+                std::initializer_list<Rect> ignore = {});
 // The frame's rectangle equals the picture's rectangle of the same size at (px, py).
 bool showsPicture(const FrameBuffer& frame, unsigned x, unsigned y, const std::uint8_t* picture,
                   unsigned px, unsigned py, unsigned width, unsigned rows);

@@ -16,22 +16,31 @@ constexpr Rect kClockDigits{32, 52, 95, 63};
 constexpr Rect kDialog{80, 40, 239, 169};
 constexpr std::uint8_t kInk = 1;
 
-Board target(std::uint16_t level) { return core::levelTarget(level); }
+Board target(std::uint16_t level) {
+    return core::levelTarget(level);
+}
 
-Board rotated(Board b, std::uint16_t level, std::uint16_t direction, std::initializer_list<int> lines) {
-    for (int line : lines) core::rotateLine(b, level, direction, static_cast<std::uint16_t>(line - 1));
+Board rotated(Board b, std::uint16_t level, std::uint16_t direction,
+              std::initializer_list<int> lines) {
+    for (int line : lines)
+        core::rotateLine(b, level, direction, static_cast<std::uint16_t>(line - 1));
     return b;
 }
 
 // Level 1's target with column 1 one block up: one move from solved.
-Board nearBoard() { return rotated(target(0), 0, 1, {1}); }
+Board nearBoard() {
+    return rotated(target(0), 0, 1, {1});
+}
 
-int seconds(const std::vector<int>& hms) { return hms[0] * 3600 + hms[1] * 60 + hms[2]; }
+int seconds(const std::vector<int>& hms) {
+    return hms[0] * 3600 + hms[1] * 60 + hms[2];
+}
 
 // Text drawn in a row: glyphs leave ink in their black boxes.
 bool hasText(const FrameBuffer& f, unsigned x1, unsigned y, unsigned x2) {
-    return count(f, Rect{static_cast<std::uint16_t>(x1), static_cast<std::uint16_t>(y),
-                         static_cast<std::uint16_t>(x2), static_cast<std::uint16_t>(y + 8)},
+    return count(f,
+                 Rect{static_cast<std::uint16_t>(x1), static_cast<std::uint16_t>(y),
+                      static_cast<std::uint16_t>(x2), static_cast<std::uint16_t>(y + 8)},
                  kInk) > 0;
 }
 
@@ -79,7 +88,8 @@ TEST_F(SceneTest, KeyboardGameFromASaveFileEndsWithTheEndPictureAndABestTime) {
     EXPECT_EQ(finished.number("gamePhase"), kFinished);
     EXPECT_EQ(finished.number("moveCount"), 1);
     EXPECT_FALSE(finished.flag("clockRunning"));
-    EXPECT_TRUE(showsPicture(frame("end.raw"), 80, 50, game().pictures.winSheet.data(), 0, 0, 160, 97));
+    EXPECT_TRUE(
+        showsPicture(frame("end.raw"), 80, 50, game().pictures.winSheet.data(), 0, 0, 160, 97));
 
     const FrameBuffer table = frame("table.raw");
     EXPECT_TRUE(hasText(table, 103, 46, 130)) << "the typed name in the top row";
@@ -127,7 +137,8 @@ TEST_F(SceneTest, BandMoveOnRowSevenOfLevelTwoSlidesRowsFiveToEight) {
     EXPECT_EQ(State("selected.json").numbers("keySelection"), (std::vector<int>{2, 7}));
     const State after("after.json");
     EXPECT_EQ(after.number("moveCount"), 4);
-    EXPECT_EQ(after.board("currentBoard"), rotated(start.board("currentBoard"), 1, 2, {5, 6, 7, 8}));
+    EXPECT_EQ(after.board("currentBoard"),
+              rotated(start.board("currentBoard"), 1, 2, {5, 6, 7, 8}));
     EXPECT_EQ(after.number("gamePhase"), kRunning);
 }
 
@@ -163,10 +174,12 @@ TEST_F(SceneTest, ScrambleCountZeroFinishesAtOnce) {
     const State finished("finished.json");
     EXPECT_EQ(finished.number("gamePhase"), kFinished);
     EXPECT_EQ(finished.numbers("clock"), (std::vector<int>{0, 0, 0}));
-    EXPECT_TRUE(showsPicture(frame("end.raw"), 80, 50, game().pictures.winSheet.data(), 0, 0, 160, 97));
+    EXPECT_TRUE(
+        showsPicture(frame("end.raw"), 80, 50, game().pictures.winSheet.data(), 0, 0, 160, 97));
     const State done("done.json");
     const auto times = done.numbers("bestTimes");
-    EXPECT_EQ(std::vector<int>(times.begin(), times.begin() + 6), (std::vector<int>{0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(std::vector<int>(times.begin(), times.begin() + 6),
+              (std::vector<int>{0, 0, 0, 1, 0, 0}));
     EXPECT_EQ(done.strings("bestNames")[0], "       ");
 }
 
@@ -200,7 +213,8 @@ TEST_F(SceneTest, MatchLostOnTheCountdown) {
     EXPECT_TRUE(timeout.flag("timedOut"));
     EXPECT_EQ(timeout.number("gamePhase"), kFinished);
     EXPECT_EQ(timeout.numbers("clock"), (std::vector<int>{99, 0, 0}));
-    EXPECT_TRUE(showsPicture(frame("end2.raw"), 80, 50, game().pictures.winSheet.data(), 0, 97, 160, 97));
+    EXPECT_TRUE(
+        showsPicture(frame("end2.raw"), 80, 50, game().pictures.winSheet.data(), 0, 97, 160, 97));
     const State done("done.json");
     const auto times = done.numbers("bestTimes");
     EXPECT_LE(seconds({times[0], times[1], times[2]}), 6) << "player 1's time";

@@ -57,7 +57,8 @@ std::optional<ScriptKey> plainKey(std::string_view name, std::uint8_t held) {
             const int digit = c - '0';
             const auto scan = static_cast<std::uint8_t>(digit == 0 ? 0x0B : 0x01 + digit);
             if (ctrl) return ScriptKey{{scan, 0}, held}; // a BIOS gives nothing useful here
-            return ScriptKey{{scan, static_cast<std::uint8_t>(shift ? kShiftedDigits[digit] : c)}, held};
+            return ScriptKey{{scan, static_cast<std::uint8_t>(shift ? kShiftedDigits[digit] : c)},
+                             held};
         }
         return std::nullopt;
     }
@@ -104,12 +105,18 @@ std::optional<ScriptKey> keyByName(std::string_view name) {
 
 std::optional<ScriptKey> keyForCharacter(char c) {
     switch (c) {
-    case ' ': return keyByName("space");
-    case '+': return keyByName("plus");
-    case '-': return keyByName("minus");
-    case '.': return ScriptKey{{0x34, '.'}, 0};
-    case ':': return ScriptKey{{0x27, ':'}, kLeftShift};
-    default: break;
+    case ' ':
+        return keyByName("space");
+    case '+':
+        return keyByName("plus");
+    case '-':
+        return keyByName("minus");
+    case '.':
+        return ScriptKey{{0x34, '.'}, 0};
+    case ':':
+        return ScriptKey{{0x27, ':'}, kLeftShift};
+    default:
+        break;
     }
     if (std::isalnum(static_cast<unsigned char>(c))) return keyByName(std::string_view(&c, 1));
     return std::nullopt;

@@ -16,7 +16,8 @@ constexpr int kScriptError = 2;
 
 int usage(const std::string& what) {
     std::fprintf(stderr, "blockshift-run: %s\n", what.c_str());
-    std::fprintf(stderr, "usage: blockshift-run [--dir DIR] [--no-mouse] [--max-refreshes N] SCRIPT\n");
+    std::fprintf(stderr,
+                 "usage: blockshift-run [--dir DIR] [--no-mouse] [--max-refreshes N] SCRIPT\n");
     return kScriptError;
 }
 
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
             options.mouse = false;
         } else if (arg == "--max-refreshes" && i + 1 < argc) {
             const std::string_view n = argv[++i];
-            const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), options.maxRefreshes);
+            const auto [end, ec] =
+                std::from_chars(n.data(), n.data() + n.size(), options.maxRefreshes);
             if (ec != std::errc() || end != n.data() + n.size())
                 return usage("--max-refreshes needs a number");
         } else if (scriptName.empty() && (arg == "-" || !arg.starts_with("-"))) {
@@ -58,7 +60,8 @@ int main(int argc, char** argv) {
         parsed = blockshift::run::parseScript(in, script, error);
     }
     if (!parsed) {
-        std::fprintf(stderr, "%s: %s\n", scriptName == "-" ? "stdin" : scriptName.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", scriptName == "-" ? "stdin" : scriptName.c_str(),
+                     error.c_str());
         return kScriptError;
     }
 
@@ -66,7 +69,8 @@ int main(int argc, char** argv) {
     runner.schedule(script);
     const auto result = runner.run();
     for (const auto& e : result.errors)
-        std::fprintf(stderr, "%s: %s\n", scriptName == "-" ? "stdin" : scriptName.c_str(), e.c_str());
+        std::fprintf(stderr, "%s: %s\n", scriptName == "-" ? "stdin" : scriptName.c_str(),
+                     e.c_str());
     if (!result.errors.empty()) return kScriptError;
     if (result.ended)
         std::printf("exit %d at refresh %llu\n", result.exitCode,

@@ -9,11 +9,8 @@
 namespace blockshift::run {
 
 Runner::Runner(const RunOptions& options)
-    : options_(options),
-      host_(options.directory, options.mouse),
-      pc_(host_),
-      game_(std::make_unique<Game>(pc_)),
-      stopAt_(options.maxRefreshes) {}
+    : options_(options), host_(options.directory, options.mouse), pc_(host_),
+      game_(std::make_unique<Game>(pc_)), stopAt_(options.maxRefreshes) {}
 
 void Runner::scheduleAction(const Action& a) {
     const std::uint64_t at = a.refresh;
@@ -29,7 +26,9 @@ void Runner::scheduleAction(const Action& a) {
         else
             host_.key(at, a.key.stroke);
         return;
-    case ActionKind::Move: host_.mouseMove(at, a.x, a.y); return;
+    case ActionKind::Move:
+        host_.mouseMove(at, a.x, a.y);
+        return;
     case ActionKind::ButtonDown:
     case ActionKind::ButtonUp: {
         // The buttons held are the state the script has built up to this action.

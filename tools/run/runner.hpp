@@ -27,7 +27,7 @@ struct RunResult {
 };
 
 class Runner {
-public:
+  public:
     explicit Runner(const RunOptions& options);
 
     // Schedules every action of the script and the end of the run.
@@ -38,7 +38,7 @@ public:
     platform::Pc& pc() { return pc_; }
     Game& game() { return *game_; }
 
-private:
+  private:
     void scheduleAction(const Action& action);
 
     RunOptions options_;

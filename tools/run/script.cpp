@@ -13,7 +13,8 @@ constexpr std::uint64_t kClickRefreshes = 2;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -27,27 +28,30 @@ std::string_view nextWord(std::string_view& rest) {
     return word;
 }
 
-template <typename T>
-bool parseNumber(std::string_view word, T& value) {
+template <typename T> bool parseNumber(std::string_view word, T& value) {
     if (word.empty()) return false;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     return ec == std::errc() && end == word.data() + word.size();
 }
 
 bool parseButton(std::string_view word, std::uint8_t& button) {
-    if (word == "left") button = 1;
-    else if (word == "right") button = 2;
-    else return false;
+    if (word == "left")
+        button = 1;
+    else if (word == "right")
+        button = 2;
+    else
+        return false;
     return true;
 }
 
 class Parser {
-public:
+  public:
     Parser(Script& script, std::string& error) : script_(script), error_(error) {}
 
     bool line(int number, std::string_view text) {
         number_ = number;
-        if (const auto hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+        if (const auto hash = text.find('#'); hash != std::string_view::npos)
+            text = text.substr(0, hash);
         text = trim(text);
         if (text.empty()) return true;
         std::string_view rest = text;
@@ -64,7 +68,7 @@ public:
         return fail("unknown command '" + std::string(command) + "'");
     }
 
-private:
+  private:
     bool fail(const std::string& what) {
         error_ = "line " + std::to_string(number_) + ": " + what;
         return false;
@@ -112,7 +116,8 @@ private:
     bool position(std::string_view& rest, int& x, int& y) {
         if (!parseNumber(nextWord(rest), x) || !parseNumber(nextWord(rest), y))
             return fail("needs a screen position X Y");
-        if (x < 0 || x > 319 || y < 0 || y > 199) return fail("position outside the 320 x 200 screen");
+        if (x < 0 || x > 319 || y < 0 || y > 199)
+            return fail("position outside the 320 x 200 screen");
         return true;
     }
 

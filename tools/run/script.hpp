@@ -23,7 +23,7 @@ struct Action {
 };
 
 struct Script {
-    std::vector<Action> actions; // in script order, so refreshes never decrease
+    std::vector<Action> actions;  // in script order, so refreshes never decrease
     std::uint64_t endRefresh = 0; // the refresh the script's last wait reaches
 };
 

@@ -50,7 +50,8 @@ void writeStateJson(std::ostream& out, const Game& g, std::uint64_t refresh) {
     number(out, "gamePhase", play.gamePhase);
     number(out, "moveCount", play.moveCount);
     number(out, "scrambleCount", g.puzzle.scrambleCount);
-    out << "  \"clock\": [" << g.clock.hours << "," << g.clock.minutes << "," << g.clock.seconds << "],\n";
+    out << "  \"clock\": [" << g.clock.hours << "," << g.clock.minutes << "," << g.clock.seconds
+        << "],\n";
     flag(out, "clockOff", play.clockOff);
     flag(out, "clockRunning", play.clockRunning);
     flag(out, "twoPlayer", play.twoPlayer);
@@ -65,12 +66,14 @@ void writeStateJson(std::ostream& out, const Game& g, std::uint64_t refresh) {
     out << "  \"bestTimes\": [";
     for (std::size_t i = 0; i < g.records.bestTimes.size(); ++i) {
         const auto& t = g.records.bestTimes[i];
-        out << (i ? "," : "") << "[" << unsigned{t[0]} << "," << unsigned{t[1]} << "," << unsigned{t[2]} << "]";
+        out << (i ? "," : "") << "[" << unsigned{t[0]} << "," << unsigned{t[1]} << ","
+            << unsigned{t[2]} << "]";
     }
     out << "],\n  \"bestNames\": [";
     for (std::size_t i = 0; i < data::kBestRows; ++i) {
         out << (i ? "," : "");
-        jsonString(out, g.records.bestTimesText.data() + i * data::kBestRowBytes + data::kBestNameAt, 7);
+        jsonString(out,
+                   g.records.bestTimesText.data() + i * data::kBestRowBytes + data::kBestNameAt, 7);
     }
     out << "],\n";
     number(out, "tickCount", g.clock.tickCount);
