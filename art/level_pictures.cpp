@@ -155,7 +155,11 @@ void drawClockWindow(Canvas& c, const Theme& t) {
 
 void drawBoardWell(Canvas& c, const Theme& t, int level) {
     const data::MarkerLayout& m = data::markerLayouts[std::size_t(level)];
-    const int w = data::slideStrips[std::size_t(level)].row.width;
+    const auto& strips = data::slideStrips[std::size_t(level)];
+    // The last line's strip can reach past the row strip's width (level 4: its column strip is
+    // 7 wide from x 288, so x 294 is carried along too).
+    const int last = (m.boardSize - 1) * m.cellPitch + m.blockGap * ((m.boardSize - 1) / 4);
+    const int w = std::max<int>(strips.row.width, last + strips.column.width);
     // The slide carries the board's gaps around, and in level 3 the row above the board too:
     // all of it has to be the colour the slide brings in.
     sunkenWell(c, t, m.x0, m.y0 - 1, w, w + 1);
