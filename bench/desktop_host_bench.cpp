@@ -94,7 +94,7 @@ void run(Loop phase, double seconds, Pc& pc, TimingHost& timing) {
     const double user = after.user - before.user, system = after.system - before.system;
     const char* name = phase == Loop::waitRetrace ? "waitRetrace, unchanged screen"
                        : phase == Loop::idle      ? "idle"
-                                                   : "waitRetrace, screen changing";
+                                                  : "waitRetrace, screen changing";
     std::printf("%-30s %5.1f s  CPU %5.2f %% of a core (user %.3f s, system %.3f s)  "
                 "ticks %llu\n",
                 name, wall, 100 * (user + system) / wall, user, system,
@@ -125,9 +125,9 @@ int main(int argc, char** argv) {
     Pc pc(timing);
     pc.setVideoMode(kGraphicsMode);
     const sdl::PixelRect pic = host->picture();
-    std::printf("renderer %s, picture %d x %d, %.0f s per phase; a refresh is due every "
+    std::printf("video driver %s, picture %d x %d, %.0f s per phase; a refresh is due every "
                 "%.3f ms\n",
-                host->rendererName().c_str(), pic.w, pic.h, seconds, 800.0 * 449 / 25175.0);
+                host->videoDriver().c_str(), pic.w, pic.h, seconds, 800.0 * 449 / 25175.0);
     try {
         run(Loop::waitRetrace, seconds, pc, timing);
         run(Loop::idle, seconds, pc, timing);

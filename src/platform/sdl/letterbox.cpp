@@ -49,8 +49,9 @@ PixelRect pictureRect(int width, int height) {
 
 ScreenPoint toScreen(const PixelRect& picture, int x, int y) {
     if (picture.w <= 0 || picture.h <= 0) return {};
-    return {floorDiv(static_cast<long long>(x - picture.x) * kWidth, picture.w),
-            floorDiv(static_cast<long long>(y - picture.y) * kHeight, picture.h)};
+    // The screen pixel shown under the centre of output pixel (x, y), as the picture is drawn.
+    return {floorDiv((2LL * (x - picture.x) + 1) * kWidth, 2LL * picture.w),
+            floorDiv((2LL * (y - picture.y) + 1) * kHeight, 2LL * picture.h)};
 }
 
 bool contains(const PixelRect& r, int x, int y) {

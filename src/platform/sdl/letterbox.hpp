@@ -21,8 +21,8 @@ PixelRect windowForScale(int scale);
 // The largest vertical scale whose window fits in `width` x `height` (at least 1).
 int scaleToFit(int width, int height);
 
-// A position in output pixels as a screen pixel (0..319, 0..199 inside the picture, beyond
-// that range outside it).
+// The screen pixel that output pixel (x, y) shows: 0..319, 0..199 inside the picture, beyond
+// that range outside it.
 struct ScreenPoint {
     int x = 0, y = 0;
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;

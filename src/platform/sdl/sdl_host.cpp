@@ -10,6 +10,7 @@
 
 #include "platform/posix/posix_file_system.hpp"
 #include "platform/sdl/keyboard.hpp"
+#include "platform/sdl/scaler.hpp"
 #include "platform/sdl/screenshot.hpp"
 
 namespace blockshift::platform::sdl {
@@ -22,31 +23,27 @@ constexpr int kHeight = static_cast<int>(kScreenHeight);
 // SDL waits for events in whole milliseconds; the rest of a wait is slept precisely.
 constexpr std::uint64_t kPreciseTail = 2'000'000; // ns
 
-std::uint32_t argb(const DacPalette& dac, int i) {
-    auto level = [](std::uint8_t v) -> std::uint32_t {
-        v &= 0x3F;
-        return static_cast<std::uint32_t>((v << 2) | (v >> 4)); // 63 shows as 255
-    };
-    return 0xFF000000u | level(dac[3 * i]) << 16 | level(dac[3 * i + 1]) << 8 |
-           level(dac[3 * i + 2]);
-}
-
 } // namespace
 
 struct SdlHost::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    // The window's own pixels (shared memory with the X server, or GDI's bitmap, or a texture
+    // where the system has nothing else); `reader` is a renderer on them, to read them back.
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* reader = nullptr;
+    std::vector<std::uint8_t> staging; // 32-bit pixels for a surface of another format
     std::filesystem::path directory;
 
     KeyTranslator keys;
-    FrameBuffer frame{};
-    DacPalette palette{};
+    Scaler scaler;
+    FrameBuffer frame{};  // what the window shows
+    DacPalette palette{}; // in which colours
+    std::array<std::uint32_t, 256> colours{};
     bool hasFrame = false;
-    bool repaint = true;
+    bool redrawAll = true; // the surface is new, or the colours changed
+    bool repaint = true;   // the window system lost what it showed
     std::uint64_t shown = 0;
 
-    PixelRect picture;
     int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
 
     bool cursorHidden = false;
@@ -56,46 +53,99 @@ struct SdlHost::Impl {
     bool quitReported = false;
 
     ~Impl() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
+        if (reader) SDL_DestroyRenderer(reader);
         if (window) SDL_DestroyWindow(window);
         SDL_ShowCursor(SDL_ENABLE);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
 
     void updateLayout() {
         SDL_GetWindowSize(window, &windowW, &windowH);
-        if (SDL_GetRendererOutputSize(renderer, &outputW, &outputH) != 0) {
-            outputW = windowW;
-            outputH = windowH;
-        }
         windowW = std::max(windowW, 1);
         windowH = std::max(windowH, 1);
-        picture = pictureRect(outputW, outputH);
+        outputW = windowW;
+        outputH = windowH;
+        scaler.layout(pictureRect(outputW, outputH));
     }
 
-    bool upload() {
-        std::array<std::uint32_t, 256> lut;
-        for (int i = 0; i < 256; ++i) lut[i] = argb(palette, i);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-        for (int y = 0; y < kHeight; ++y) {
-            auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                         static_cast<std::ptrdiff_t>(y) * pitch);
-            const std::uint8_t* src = frame.data() + y * kWidth;
-            for (int x = 0; x < kWidth; ++x) dst[x] = lut[src[x]];
+    // The window's surface is replaced whenever the window changes size.
+    bool ensureSurface() {
+        SDL_Surface* now = SDL_GetWindowSurface(window);
+        if (!now) return false;
+        if (now != surface || !reader) {
+            if (reader) SDL_DestroyRenderer(reader);
+            surface = now;
+            reader = SDL_CreateSoftwareRenderer(surface);
+            outputW = surface->w;
+            outputH = surface->h;
+            scaler.layout(pictureRect(outputW, outputH));
+            if (surface->format->BytesPerPixel != 4) {
+                staging.assign(static_cast<std::size_t>(outputW) * outputH * 4, 0);
+            }
+            redrawAll = true;
         }
-        SDL_UnlockTexture(texture);
-        return true;
+        return reader != nullptr;
     }
 
-    void draw() {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        const SDL_Rect dst{picture.x, picture.y, picture.w, picture.h};
-        SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    void mapColours() {
+        // The DAC's six bits shown at eight, so 63 is full brightness.
+        auto level = [](std::uint8_t v) {
+            v &= 0x3F;
+            return static_cast<Uint8>((v << 2) | (v >> 4));
+        };
+        const bool direct = surface->format->BytesPerPixel == 4;
+        for (int i = 0; i < 256; ++i) {
+            const Uint8 r = level(palette[3 * i]), g = level(palette[3 * i + 1]),
+                        b = level(palette[3 * i + 2]);
+            colours[i] = direct ? SDL_MapRGB(surface->format, r, g, b)
+                                : (0xFF000000u | Uint32{r} << 16 | Uint32{g} << 8 | b);
+        }
+    }
+
+    void drawRect(const ScreenRect& r) {
+        if (surface->format->BytesPerPixel == 4) {
+            scaler.draw(frame, colours, r, static_cast<std::uint8_t*>(surface->pixels),
+                        surface->pitch);
+            return;
+        }
+        const int pitch = outputW * 4;
+        scaler.draw(frame, colours, r, staging.data(), pitch);
+        const PixelRect o = scaler.outputOf(r);
+        SDL_ConvertPixels(o.w, o.h, SDL_PIXELFORMAT_ARGB8888,
+                          staging.data() + o.y * pitch + o.x * 4, pitch, surface->format->format,
+                          static_cast<std::uint8_t*>(surface->pixels) + o.y * surface->pitch +
+                              o.x * surface->format->BytesPerPixel,
+                          surface->pitch);
+    }
+
+    // Brings the window up to date with `frame` and `palette`; `changes` are the screen
+    // rectangles that differ from what it showed.
+    void show(const Changes& changes) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        if (redrawAll) {
+            mapColours();
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            drawRect(
+                {0, 0, static_cast<int>(kScreenWidth) - 1, static_cast<int>(kScreenHeight) - 1});
+        } else {
+            for (int i = 0; i < changes.count; ++i) drawRect(changes.rects[i]);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+        if (redrawAll || repaint) {
+            SDL_UpdateWindowSurface(window);
+        } else {
+            std::array<SDL_Rect, Changes::kMax> rects;
+            int n = 0;
+            for (int i = 0; i < changes.count; ++i) {
+                const PixelRect o = scaler.outputOf(changes.rects[i]);
+                if (o.w > 0 && o.h > 0) rects[n++] = {o.x, o.y, o.w, o.h};
+            }
+            if (n > 0) SDL_UpdateWindowSurfaceRects(window, rects.data(), n);
+        }
+        redrawAll = false;
+        repaint = false;
+        ++shown;
     }
 
     bool obscured() const {
@@ -110,10 +160,11 @@ struct SdlHost::Impl {
     }
 
     void mouseAt(int wx, int wy, HostEvents& sink) {
-        // Mouse events come in window coordinates; on a high-density display the renderer has
-        // more pixels than the window has coordinates.
+        // Mouse events come in window coordinates; a window system that scales the window's
+        // pixels may give the surface another size.
         const int ox = static_cast<int>(static_cast<long long>(wx) * outputW / windowW);
         const int oy = static_cast<int>(static_cast<long long>(wy) * outputH / windowH);
+        const PixelRect& picture = scaler.picture();
         const bool over = contains(picture, ox, oy);
         if (over != cursorHidden) {
             SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
@@ -161,12 +212,14 @@ struct SdlHost::Impl {
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+                repaint = true;
+                break;
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_RESTORED:
                 updateLayout();
-                repaint = true;
+                redrawAll = true;
                 break;
             default:
                 break;
@@ -197,20 +250,6 @@ struct SdlHost::Impl {
         case SDL_MOUSEBUTTONUP:
             mouseButton(e.button, sink);
             break;
-        case SDL_RENDER_TARGETS_RESET:
-            repaint = true;
-            break;
-        case SDL_RENDER_DEVICE_RESET:
-            // The renderer lost its textures with the device.
-            if (texture) SDL_DestroyTexture(texture);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-            if (texture) {
-                SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-                upload();
-            }
-            repaint = true;
-            break;
         default:
             break;
         }
@@ -222,7 +261,9 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         reason = "the desktop window is already open";
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // On X11 the window's pixels then live in memory shared with the server, and a present
+    // sends only what changed; SDL would otherwise probe for a GL driver to draw them with.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reason = std::string("no display to open a window on (") + SDL_GetError() + ")";
         SDL_Quit();
@@ -240,36 +281,23 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         h = size.h;
     }
     impl->window = SDL_CreateWindow("blockshift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                    h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                    h, SDL_WINDOW_RESIZABLE);
     if (!impl->window) {
         reason = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, kWidth, kHeight * 6 / 5);
-    // No vsync: the PC model paces the 70 Hz refreshes itself, and a 60 Hz swap would stall it.
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    if (!impl->renderer)
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl->renderer) {
+    impl->updateLayout();
+    if (!impl->ensureSurface()) {
         reason = std::string("cannot draw into the window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-    if (!impl->texture) {
-        reason = std::string("cannot draw into the window (") + SDL_GetError() + ")";
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(impl->texture, SDL_ScaleModeNearest);
     SDL_StartTextInput();
 
     std::error_code ec;
     impl->directory =
         options.directory.empty() ? std::filesystem::current_path(ec) : options.directory;
-    impl->updateLayout();
-    impl->upload();
-    impl->draw();
-    SDL_RenderPresent(impl->renderer);
+    impl->show({});
     return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
 }
 
@@ -312,18 +340,29 @@ void SdlHost::pump(HostEvents& sink) {
 
 void SdlHost::present(const FrameBuffer& frame, const DacPalette& palette, bool changed) {
     Impl& m = *impl_;
-    if (changed || !m.hasFrame) {
+    const bool fresh = changed || !m.hasFrame;
+    if (m.obscured()) {
+        if (fresh) {
+            m.frame = frame;
+            m.palette = palette;
+            m.hasFrame = true;
+            m.redrawAll = true;
+        }
+        return;
+    }
+    if (!m.ensureSurface()) return;
+    Changes changes;
+    if (fresh) {
+        if (!m.hasFrame || palette != m.palette) {
+            m.redrawAll = true;
+        } else {
+            changes = changedRects(m.frame, frame);
+        }
         m.frame = frame;
         m.palette = palette;
         m.hasFrame = true;
-        m.upload();
-        m.repaint = true;
     }
-    if (!m.repaint || m.obscured()) return;
-    m.draw();
-    SDL_RenderPresent(m.renderer);
-    m.repaint = false;
-    ++m.shown;
+    if (m.redrawAll || m.repaint || changes.count > 0) m.show(changes);
 }
 
 std::filesystem::path SdlHost::directory() const {
@@ -335,21 +374,22 @@ FileSystem& SdlHost::fileSystem() {
 }
 
 PixelRect SdlHost::picture() const {
-    return impl_->picture;
+    return impl_->scaler.picture();
 }
 
 std::vector<std::uint32_t> SdlHost::readBack(int& width, int& height) {
     Impl& m = *impl_;
-    m.updateLayout();
-    m.draw();
+    std::vector<std::uint32_t> pixels;
+    width = height = 0;
+    if (!m.ensureSurface()) return pixels;
+    if (m.redrawAll) m.show({});
     width = m.outputW;
     height = m.outputH;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+    pixels.resize(static_cast<std::size_t>(width) * height);
+    if (SDL_RenderReadPixels(m.reader, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                              width * 4) != 0) {
         pixels.clear();
     }
-    SDL_RenderPresent(m.renderer);
     for (auto& p : pixels) p &= 0xFFFFFF;
     return pixels;
 }
@@ -366,10 +406,9 @@ std::uint32_t SdlHost::windowId() const {
     return SDL_GetWindowID(impl_->window);
 }
 
-std::string SdlHost::rendererName() const {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "?";
-    return info.name;
+std::string SdlHost::videoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "?";
 }
 
 std::filesystem::path SdlHost::saveScreenshot() {

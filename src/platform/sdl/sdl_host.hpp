@@ -39,16 +39,16 @@ class SdlHost final : public Host {
     FileSystem& fileSystem() override; // replaces save files durably (synced)
 
     // --- For tests and the benchmark.
-    // Where the picture lies, in the renderer's output pixels.
+    // Where the picture lies, in the window's pixels.
     PixelRect picture() const;
-    // Draws the last presented frame as `present` does and reads the renderer's output back:
-    // width * height pixels, 0xRRGGBB.
+    // The window's pixels as the last present left them, read back through a renderer on
+    // them: width * height pixels, 0xRRGGBB.
     std::vector<std::uint32_t> readBack(int& width, int& height);
     // Pictures actually drawn and shown (a refresh with nothing new shows nothing).
     std::uint64_t shownFrames() const;
     bool fullScreen() const;
     std::uint32_t windowId() const; // SDL's id of the window
-    std::string rendererName() const;
+    std::string videoDriver() const;
     // F12: writes the last presented frame as an indexed PNG into directory(); returns the file,
     // or an empty path when it could not be written.
     std::filesystem::path saveScreenshot();

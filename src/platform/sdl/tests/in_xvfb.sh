@@ -6,10 +6,8 @@ case " $* " in
 esac
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
-# No leak check here: Mesa's GL driver, which SDL loads and unloads with each window, leaves
-# blocks that only its own (by then unloaded) globals pointed to, so LeakSanitizer reports
-# them and cannot match a suppression against a library that is gone.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 # -noreset: the server would otherwise restart when a test closes its last window and refuse
 # the next one meanwhile. -a takes the first free display from -n on; parallel runs start far
 # apart so that they do not race for the same one.

@@ -40,10 +40,11 @@ TEST(Letterbox, WindowSizesForAScale) {
     EXPECT_EQ(scaleToFit(200, 100), 1);
 }
 
-TEST(Letterbox, ScreenPixelsRoundDownAlsoOutsideThePicture) {
+TEST(Letterbox, AnOutputPixelShowsTheScreenPixelUnderItsCentreAlsoOutsideThePicture) {
     const PixelRect r{100, 0, 800, 600};
     EXPECT_EQ(toScreen(r, 100, 0), (ScreenPoint{0, 0}));
-    EXPECT_EQ(toScreen(r, 102, 2), (ScreenPoint{0, 0}));
+    EXPECT_EQ(toScreen(r, 101, 2), (ScreenPoint{0, 0}));
+    EXPECT_EQ(toScreen(r, 102, 2), (ScreenPoint{1, 0})); // 2.5 columns a pixel: centre on the edge
     EXPECT_EQ(toScreen(r, 103, 3), (ScreenPoint{1, 1}));
     EXPECT_EQ(toScreen(r, 899, 599), (ScreenPoint{319, 199}));
     EXPECT_EQ(toScreen(r, 900, 600), (ScreenPoint{320, 200}));

@@ -48,6 +48,40 @@ TEST(Present, DrawsOnlyWhenSomethingChangedOrTheWindowNeedsIt) {
     EXPECT_EQ(host->shownFrames(), first + 2);
 }
 
+TEST(Present, ChangesAreRedrawnWhereTheyAreAndTheRestStays) {
+    auto host = openHost(640, 400); // 1.67 columns a pixel: the hardest for partial redraws
+    ASSERT_TRUE(host);
+    Recorder rec;
+    settle(*host, rec);
+    DacPalette dac = gameDac();
+    FrameBuffer frame = pattern();
+    host->present(frame, dac, true);
+    // The corners, a digit-sized block, a single column and a single row.
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const bool corner = (x < 2 || x > 317) && (y < 2 || y > 197);
+            const bool block = x >= 150 && x < 158 && y >= 90 && y < 101;
+            if (corner || block || x == 77 || y == 133) frame[y * 320 + x] = 28;
+        }
+    }
+    const std::uint64_t before = host->shownFrames();
+    host->present(frame, dac, true);
+    EXPECT_EQ(host->shownFrames(), before + 1);
+    expectShows(*host, frame, dac);
+
+    // A new colour for one entry redraws everything in it.
+    dac[3 * 28] = 0;
+    host->present(frame, dac, true);
+    expectShows(*host, frame, dac);
+
+    // A new window size gives new pixels to draw on.
+    SDL_SetWindowSize(SDL_GetWindowFromID(host->windowId()), 900, 700);
+    settle(*host, rec);
+    host->present(frame, dac, false);
+    EXPECT_EQ(host->picture(), (PixelRect{50, 50, 800, 600}));
+    expectShows(*host, frame, dac);
+}
+
 TEST(Present, ASmallWindowStillShowsTheWholePicture) {
     auto host = openHost(320, 240);
     ASSERT_TRUE(host);

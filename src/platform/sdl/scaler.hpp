@@ -1,0 +1,50 @@
+#pragma once
+// Draws the 320 x 200 frame into the window's pixels, nearest neighbour, and only where it
+// changed: a running game changes a few digits, the hourglass and the pointer per frame, so
+// redrawing only those keeps a window without a graphics processor cheap as well.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "data/types.hpp"
+#include "platform/sdl/letterbox.hpp"
+
+namespace blockshift::platform::sdl {
+
+// Screen pixels x0..x1, y0..y1, bounds included.
+struct ScreenRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+struct Changes {
+    static constexpr int kMax = 8;
+    std::array<ScreenRect, kMax> rects{};
+    int count = 0;
+};
+
+// Where `now` differs from `before`: bands of rows, each with the columns that changed in it.
+// Rows a few apart share a band; beyond kMax bands, one rectangle covers them all.
+Changes changedRects(const FrameBuffer& before, const FrameBuffer& now);
+
+class Scaler {
+  public:
+    // The picture's place in an output of `width` x `height` pixels.
+    void layout(const PixelRect& picture);
+    const PixelRect& picture() const { return picture_; }
+
+    // The output pixels that show screen rectangle `r`.
+    PixelRect outputOf(const ScreenRect& r) const;
+
+    // Writes the output pixels of `r`: `pixels` is the whole output, `pitch` bytes per row,
+    // one 32-bit word per pixel, `colours` the word of each palette index.
+    void draw(const FrameBuffer& frame, const std::array<std::uint32_t, 256>& colours,
+              const ScreenRect& r, std::uint8_t* pixels, int pitch) const;
+
+  private:
+    PixelRect picture_;
+    std::vector<std::uint16_t> sourceColumn_; // for each output column of the picture
+    std::vector<std::uint16_t> sourceRow_;    // for each output row of the picture
+};
+
+} // namespace blockshift::platform::sdl
