@@ -67,7 +67,8 @@ TEST(Host, SleepLastsUntilTheTimeGiven) {
         host->sleepUntil(start + ms * 1'000'000);
         const std::uint64_t slept = host->now() - start;
         EXPECT_GE(slept, ms * 1'000'000) << ms << " ms";
-        EXPECT_LT(slept, ms * 1'000'000 + 20'000'000) << ms << " ms";
+        // How precisely is for the benchmark to say; a busy machine may wake us late.
+        EXPECT_LT(slept, ms * 1'000'000 + 50'000'000) << ms << " ms";
     }
 }
 

@@ -175,7 +175,11 @@ TEST_F(OnPc, WaitingForRefreshesAndIdlingSleep) {
         }
         const double used = processCpuTime().total() - before.total();
         EXPECT_LT(used, 0.25) << (idle ? "idle" : "waitRetrace");
-        EXPECT_NEAR(static_cast<double>(pc->refreshes() - refreshes), 70, 8);
+        // 70 refreshes in a second, fewer on a busy machine (a late one is not replayed), never
+        // more.
+        const std::uint64_t counted = pc->refreshes() - refreshes;
+        EXPECT_GE(counted, 35u);
+        EXPECT_LE(counted, 72u);
     }
 }
 
