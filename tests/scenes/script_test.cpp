@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "run/script.hpp"
+
+namespace blockshift::run {
+namespace {
+
+Script parse(const std::string& text) {
+    std::istringstream in(text);
+    Script s;
+    std::string error;
+    EXPECT_TRUE(parseScript(in, s, error)) << error;
+    return s;
+}
+
+TEST(RunScript, CommandsHappenAtTheRefreshTheWaitsReach) {
+    const Script s = parse("key k   # the keyboard\n\nwait 70\nclick 30 80 right\ntype Ab\n"
+                           "key shift+up\nwait 5\nstate s.json\n");
+    ASSERT_EQ(s.actions.size(), 8u);
+    EXPECT_EQ(s.actions[0].kind, ActionKind::Key);
+    EXPECT_EQ(s.actions[0].refresh, 0u);
+    // A click is a move, a press, two refreshes, a release.
+    EXPECT_EQ(s.actions[1].kind, ActionKind::Move);
+    EXPECT_EQ(s.actions[2].kind, ActionKind::ButtonDown);
+    EXPECT_EQ(s.actions[2].button, 2);
+    EXPECT_EQ(s.actions[2].refresh, 70u);
+    EXPECT_EQ(s.actions[3].kind, ActionKind::ButtonUp);
+    EXPECT_EQ(s.actions[3].refresh, 72u);
+    // "A" is typed with Shift held until the keystroke is taken; "b" without.
+    EXPECT_EQ(s.actions[4].key.stroke, (platform::KeyStroke{0x1E, 'A'}));
+    EXPECT_NE(s.actions[4].key.held, 0);
+    EXPECT_EQ(s.actions[5].key.stroke, (platform::KeyStroke{0x30, 'b'}));
+    EXPECT_EQ(s.actions[5].key.held, 0);
+    EXPECT_EQ(s.actions[6].key.stroke, (platform::KeyStroke{0x48, 0}));
+    EXPECT_NE(s.actions[6].key.held, 0);
+    EXPECT_EQ(s.actions[7].file, "s.json");
+    EXPECT_EQ(s.actions[7].refresh, 77u);
+    EXPECT_EQ(s.endRefresh, 77u);
+}
+
+TEST(RunScript, KeysAsABiosGivesThem) {
+    const std::pair<const char*, platform::KeyStroke> keys[] = {
+        {"esc", {0x01, 0x1B}},    {"enter", {0x1C, 0x0D}}, {"backspace", {0x0E, 0x08}},
+        {"space", {0x39, 0x20}},  {"plus", {0x4E, '+'}},   {"minus", {0x0C, '-'}},
+        {"f1", {0x3B, 0}},        {"f10", {0x44, 0}},      {"left", {0x4B, 0}},
+        {"7", {0x08, '7'}},       {"0", {0x0B, '0'}},      {"shift+1", {0x02, '!'}},
+        {"ctrl+h", {0x23, 0x08}}, {"shift+f2", {0x55, 0}}, {"z", {0x2C, 'z'}},
+    };
+    for (const auto& [name, stroke] : keys) {
+        const auto k = keyByName(name);
+        ASSERT_TRUE(k) << name;
+        EXPECT_EQ(k->stroke, stroke) << name;
+    }
+}
+
+TEST(RunScript, AnErrorNamesItsLine) {
+    const std::pair<const char*, const char*> bad[] = {
+        {"wait 1\nwait x\n", "line 2:"},
+        {"key f11\n", "line 1:"},
+        {"\n\nmove 320 10\n", "line 3:"},
+        {"click 1 2 middle\n", "line 1:"},
+        {"down\n", "line 1:"},
+        {"type a~b\n", "line 1:"},
+        {"shot\n", "line 1:"},
+        {"frobnicate 3\n", "line 1:"},
+        {"wait 3 4\n", "line 1:"},
+    };
+    for (const auto& [text, line] : bad) {
+        std::istringstream in(text);
+        Script s;
+        std::string error;
+        EXPECT_FALSE(parseScript(in, s, error)) << text;
+        EXPECT_EQ(error.rfind(line, 0), 0u) << text << " gives " << error;
+        EXPECT_TRUE(s.actions.empty());
+    }
+}
+
+} // namespace
+} // namespace blockshift::run
