@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/level_table.hpp"
 #include "core/rotation.hpp"
 #include "data/levels.hpp"
 #include "data/targets.hpp"
 #include "display/board_views.hpp"
 #include "display/markers.hpp"
+#include "display/pictures.hpp"
 #include "fixture.hpp"
 
 namespace blockshift::display {
@@ -277,6 +282,52 @@ TEST_F(Markers, NormalMarkersCoverBothFramesEverywhere) {
                 EXPECT_EQ(m.g.play.oppositeMarkerPosition, markerOffset(level, d + 2, line));
                 drawBothMarkers();
                 EXPECT_EQ(testing::countDifferences(markersOnly, m.screen()), 0u);
+            }
+    }
+}
+
+} // namespace
+} // namespace blockshift::display
+
+namespace blockshift::display {
+namespace {
+
+// The same on the built pictures: there the board area is 0, so the last frame must be exactly
+// the level picture with the rotated board drawn on it.
+TEST(SlidesOnTheBuiltArt, FinalFrameEqualsTheRotatedBoard) {
+    const char* dir = std::getenv("BLOCKSHIFT_ART_DIR");
+    if (dir == nullptr || !std::filesystem::exists(std::filesystem::path(dir) / "qtiles.vga"))
+        GTEST_SKIP() << "no built pictures";
+    platform::HeadlessHost host{dir, false};
+    platform::Pc pc{host};
+    auto game = std::make_unique<Game>(pc);
+    Game& g = *game;
+    loadSheets(g);
+    for (std::uint16_t level = 0; level < 4; ++level) {
+        g.puzzle.levelIndex = level;
+        core::installLevelSpec(g.puzzle.level, level);
+        loadLevelPicture(g, static_cast<std::uint16_t>(level + 1));
+        const unsigned n = g.puzzle.level.boardSize;
+        for (unsigned direction = 1; direction <= 4; ++direction)
+            for (unsigned line = 1; line <= n; ++line) {
+                SCOPED_TRACE(::testing::Message() << "level " << level + 1 << " direction "
+                                                  << direction << " line " << line);
+                const Board board = mixedBoard(level, line * direction);
+                Board rotated = board;
+                core::rotateLine(rotated, level, static_cast<std::uint16_t>(direction),
+                                 static_cast<std::uint16_t>(line - 1));
+                g.screen() = g.pictures.levelPicture;
+                drawBigView(g, rotated);
+                const FrameBuffer expected = g.screen();
+
+                g.screen() = g.pictures.levelPicture;
+                drawBigView(g, board);
+                g.play.currentMove = makeMove(direction, line);
+                g.play.markerPosition = markerOffset(level, direction, line);
+                prepareSlide(g);
+                g.play.slideOffset = 0;
+                for (unsigned f = 0; f <= g.puzzle.level.slideFrames; ++f) drawSlideFrame(g);
+                ASSERT_EQ(testing::countDifferences(expected, g.screen()), 0u);
             }
     }
 }
