@@ -89,6 +89,10 @@ void Pc::present() {
 bool Pc::yieldStep() {
     State& s = *s_;
     s.hostEvent = false;
+    if (s.pressesSeen) {
+        s.unseenPresses = 0;
+        s.pressesSeen = false;
+    }
     host_.pump(*this);
     if (s.quit) throw HostStop{};
     bool happened = s.hostEvent;
@@ -204,8 +208,11 @@ void Pc::onMouseMoved(int x, int y) {
 }
 
 void Pc::onMouseButtons(std::uint8_t buttons) {
-    s_->hostEvent = true;
-    s_->buttons = buttons & 3;
+    State& s = *s_;
+    s.hostEvent = true;
+    const auto now = static_cast<std::uint8_t>(buttons & 3);
+    s.unseenPresses = static_cast<std::uint8_t>(s.unseenPresses | (now & ~s.buttons));
+    s.buttons = now;
 }
 
 std::uint16_t Pc::mouseReset() {
@@ -218,6 +225,8 @@ std::uint16_t Pc::mouseReset() {
     s.maxY = kScreenHeight - 1;
     s.mouseX = kScreenWidth / 2;
     s.mouseY = kScreenHeight / 2;
+    s.unseenPresses = 0;
+    s.pressesSeen = false;
     return 0xFFFF;
 }
 
@@ -230,7 +239,8 @@ void Pc::mouseState(std::uint16_t& x, std::uint16_t& y, std::uint16_t& buttons) 
     }
     x = s_->mouseX;
     y = s_->mouseY;
-    buttons = s_->buttons;
+    buttons = s_->buttons | s_->unseenPresses;
+    if (s_->unseenPresses) s_->pressesSeen = true;
 }
 
 void Pc::mouseSetPosition(std::uint16_t x, std::uint16_t y) {

@@ -44,6 +44,11 @@ struct Pc::State {
     std::uint16_t minX = 0, maxX = kScreenWidth - 1;
     std::uint16_t minY = 0, maxY = kScreenHeight - 1;
     std::uint8_t buttons = 0;
+    // A button pressed and released between two polls (a tap, or a click faster than a frame)
+    // is still reported down by every function 3 call up to the next yield point after the
+    // first that saw it, so a game that polls once a frame never loses a click.
+    std::uint8_t unseenPresses = 0;
+    bool pressesSeen = false;
 
     // DOS handles 5 and up (0 to 4 are the standard devices).
     struct Handle {

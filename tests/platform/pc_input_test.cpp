@@ -104,6 +104,20 @@ TEST_F(PcTest, MouseButtonsAreBitsZeroAndOne) {
     }
 }
 
+TEST_F(PcTest, AClickBetweenTwoPollsIsNotLost) {
+    pc.mouseReset();
+    // Press and release arrive in one pump, as a touchpad tap does.
+    host.mouseButtons(0, 1);
+    host.mouseButtons(0, 0);
+    pc.idle();
+    // Every poll of this frame sees the button down (the game polls twice a frame) ...
+    EXPECT_EQ(readMouse(pc).buttons, 1);
+    EXPECT_EQ(readMouse(pc).buttons, 1);
+    // ... and the next frame sees it up.
+    pc.waitRetrace();
+    EXPECT_EQ(readMouse(pc).buttons, 0);
+}
+
 TEST(PcWithoutMouse, EveryDriverCallIsHarmless) {
     testing::TempDir dir;
     HeadlessHost host(dir.path(), false);
