@@ -45,6 +45,7 @@ struct SdlHost::Impl {
     std::uint64_t shown = 0;
 
     int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
+    int windowedW = 1, windowedH = 1; // the size to come back to from full screen
 
     bool cursorHidden = false;
     bool mouseKnown = false;
@@ -68,7 +69,15 @@ struct SdlHost::Impl {
         scaler.layout(pictureRect(outputW, outputH));
     }
 
-    // The window's surface is replaced whenever the window changes size.
+    // SDL replaces the window's surface when the window changes size; the renderer on the old
+    // one must go with it.
+    void dropSurface() {
+        if (reader) SDL_DestroyRenderer(reader);
+        reader = nullptr;
+        surface = nullptr;
+        redrawAll = true;
+    }
+
     bool ensureSurface() {
         SDL_Surface* now = SDL_GetWindowSurface(window);
         if (!now) return false;
@@ -121,10 +130,12 @@ struct SdlHost::Impl {
     // Brings the window up to date with `frame` and `palette`; `changes` are the screen
     // rectangles that differ from what it showed.
     void show(const Changes& changes) {
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         if (redrawAll) {
             mapColours();
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        if (redrawAll) {
             drawRect(
                 {0, 0, static_cast<int>(kScreenWidth) - 1, static_cast<int>(kScreenHeight) - 1});
         } else {
@@ -153,10 +164,16 @@ struct SdlHost::Impl {
     }
 
     void toggleFullScreen() {
-        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+            SDL_GetWindowSize(window, &windowedW, &windowedH);
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+            // Without a window manager nobody else gives the window its old size back.
+            SDL_SetWindowSize(window, windowedW, windowedH);
+        }
         updateLayout();
-        repaint = true;
+        dropSurface();
     }
 
     void mouseAt(int wx, int wy, HostEvents& sink) {
@@ -217,9 +234,8 @@ struct SdlHost::Impl {
                 break;
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
                 updateLayout();
-                redrawAll = true;
+                dropSurface();
                 break;
             default:
                 break;
@@ -321,7 +337,9 @@ void SdlHost::sleepUntil(std::uint64_t when) {
             if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;
             continue;
         }
-        // A hidden window gets no events worth waking for; the next yield point pumps them.
+        // The last stretch, and all of a wait while the window is hidden or minimised: then it
+        // can expect nothing more urgent than a restore or a close, which the next yield point
+        // takes in.
         std::this_thread::sleep_for(std::chrono::nanoseconds(left));
         return;
     }

@@ -192,14 +192,33 @@ TEST_F(Keyboard, CtrlPauseIsCtrlBreakAndNoKeystroke) {
     EXPECT_TRUE(rec.keys.empty());
 }
 
-TEST_F(Keyboard, FullScreenTogglesWithF11AndAltEnter) {
+TEST_F(Keyboard, FullScreenTogglesWithF11AndAltEnterAndRedrawsAtTheNewSize) {
+    const DacPalette dac = gameDac();
+    const FrameBuffer frame = pattern();
+    host->present(frame, dac, true);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+
     run({key(SDL_SCANCODE_F11, SDLK_F11)});
     EXPECT_TRUE(host->fullScreen());
+    settle(*host, rec);
+    EXPECT_EQ(host->picture(), pictureRect(desktop.w, desktop.h));
+    std::uint64_t shown = host->shownFrames();
+    host->present(frame, dac, false);
+    EXPECT_EQ(host->shownFrames(), shown + 1) << "nothing changed but the window";
+    expectShows(*host, frame, dac);
+
     run({again(SDL_SCANCODE_F11, SDLK_F11)});
     EXPECT_TRUE(host->fullScreen()) << "a held F11 toggles once";
     run({key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT)});
     EXPECT_FALSE(host->fullScreen());
     EXPECT_TRUE(rec.keys.empty());
+    settle(*host, rec);
+    EXPECT_EQ(host->picture(), (PixelRect{53, 0, 533, 400}));
+    shown = host->shownFrames();
+    host->present(frame, dac, false);
+    EXPECT_EQ(host->shownFrames(), shown + 1);
+    expectShows(*host, frame, dac);
 }
 
 } // namespace
