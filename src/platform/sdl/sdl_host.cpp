@@ -285,6 +285,13 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         SDL_Quit();
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that show nothing: a game nobody can see.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        reason = "no display to open a window on";
+        SDL_Quit();
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
 
     int w = options.width, h = options.height;
