@@ -116,17 +116,17 @@ TEST(LineZones, ExamplesAndNarrowColumns) {
 TEST(LineZones, FrameOffsetsJoinTheTwoMarkersOfEveryLine) {
     for (std::uint16_t level = 0; level < kLevels; ++level) {
         SCOPED_TRACE(level);
-        const LevelSpec& spec = levelSpecs[level];
+        const LevelSpec& values = levelSpecs[level];
         const auto zones = lineZonesOf(level);
-        ASSERT_EQ(zones.size(), 4u * spec.boardSize);
-        ASSERT_EQ(spec.lineZones, zones.data());
+        ASSERT_EQ(zones.size(), 4u * values.boardSize);
+        ASSERT_EQ(values.lineZones, zones.data());
         auto at = [&](unsigned d, unsigned l) {
-            const Rect& r = zones[lineZoneIndex(spec.boardSize, d, l)];
+            const Rect& r = zones[lineZoneIndex(values.boardSize, d, l)];
             return screenOffset(r.x1, r.y1);
         };
-        for (unsigned l = 1; l <= spec.boardSize; ++l) {
-            EXPECT_EQ(static_cast<std::uint16_t>(at(1, l) + spec.columnFrameOffset), at(3, l));
-            EXPECT_EQ(static_cast<std::uint16_t>(at(2, l) + spec.rowFrameOffset), at(4, l));
+        for (unsigned l = 1; l <= values.boardSize; ++l) {
+            EXPECT_EQ(static_cast<std::uint16_t>(at(1, l) + values.columnFrameOffset), at(3, l));
+            EXPECT_EQ(static_cast<std::uint16_t>(at(2, l) + values.rowFrameOffset), at(4, l));
         }
     }
 }

@@ -28,19 +28,19 @@ TEST(LoadTarget, OverwritesWholeBoardAndIsFoundSolved) {
 }
 
 TEST(InstallLevelSpec, InstallsTheTableAndIgnoresUnknownLevels) {
-    LevelSpec spec{};
+    LevelSpec installed{};
     for (std::uint16_t level = 0; level < 4; ++level) {
-        installLevelSpec(spec, level);
-        EXPECT_EQ(spec.boardSize, data::levelSpecs[level].boardSize);
-        EXPECT_EQ(spec.lineZones, data::lineZonesOf(level).data());
-        EXPECT_EQ(spec.arrowSprites, &data::arrowSprites[level]);
-        EXPECT_EQ(spec.rowFrameOffset, data::levelSpecs[level].rowFrameOffset);
+        installLevelSpec(installed, level);
+        EXPECT_EQ(installed.boardSize, data::levelSpecs[level].boardSize);
+        EXPECT_EQ(installed.lineZones, data::lineZonesOf(level).data());
+        EXPECT_EQ(installed.arrowSprites, &data::arrowSprites[level]);
+        EXPECT_EQ(installed.rowFrameOffset, data::levelSpecs[level].rowFrameOffset);
     }
-    installLevelSpec(spec, 4);
-    installLevelSpec(spec, 0xFFFF);
-    EXPECT_EQ(spec.boardSize, 20);
-    EXPECT_EQ(spec.slideFrames, 29);
-    EXPECT_EQ(spec.columnFrameOffset, 52160);
+    installLevelSpec(installed, 4);
+    installLevelSpec(installed, 0xFFFF);
+    EXPECT_EQ(installed.boardSize, 20);
+    EXPECT_EQ(installed.slideFrames, 29);
+    EXPECT_EQ(installed.columnFrameOffset, 52160);
 }
 
 } // namespace

@@ -142,10 +142,10 @@ std::string writePreviews(const std::filesystem::path& dir, const Canvas (&pictu
         const std::size_t n = data::levelBoardSize(std::size_t(level));
         const Rect& lit = zones[data::lineZoneIndex(std::uint16_t(n), 4, 2)];
         sprite(s, sheet, (*data::levelSpecs[std::size_t(level)].arrowSprites)[3].highlighted, lit.x1, lit.y1);
-        const LevelSpec& spec = data::levelSpecs[std::size_t(level)];
+        const LevelSpec& values = data::levelSpecs[std::size_t(level)];
         const Rect& col = zones[data::lineZoneIndex(std::uint16_t(n), 1, 3)];
-        frame(s, col.x1, col.y1, spec.frameWidth, spec.frameHeight);
-        frame(s, col.x1, col.y1 + spec.columnFrameOffset / 320, spec.frameWidth, spec.frameHeight);
+        frame(s, col.x1, col.y1, values.frameWidth, values.frameHeight);
+        frame(s, col.x1, col.y1 + values.columnFrameOffset / 320, values.frameWidth, values.frameHeight);
         for (int y = 19; y < 19 + 30; ++y)
             for (int x = 114; x < 127; ++x) s[std::size_t(y * kWidth + x)] = 0;
         for (int y = 181 - 29; y <= 181; ++y)
