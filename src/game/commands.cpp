@@ -92,12 +92,6 @@ void readCommandByKey(Game& g) {
     dispatchCommand(g);
 }
 
-void newScramble(Game& g) {
-    core::loadTarget(g.puzzle.currentBoard, g.puzzle.levelIndex);
-    core::scrambleBoard(g.puzzle.currentBoard, g.puzzle.levelIndex, g.puzzle.scrambleCount,
-                        g.puzzle.random, g.clock.tickCount);
-}
-
 void changeScrambleCount(Game& g, std::uint16_t command) {
     auto& count = g.puzzle.scrambleCount;
     if (command == kCommandScrambleUp && count != kMaxScrambleCount) ++count;
@@ -111,6 +105,12 @@ void changeScrambleCount(Game& g, std::uint16_t command) {
 }
 
 } // namespace
+
+void newScramble(Game& g) {
+    core::loadTarget(g.puzzle.currentBoard, g.puzzle.levelIndex);
+    core::scrambleBoard(g.puzzle.currentBoard, g.puzzle.levelIndex, g.puzzle.scrambleCount,
+                        g.puzzle.random, g.clock.tickCount);
+}
 
 void readCommand(Game& g) {
     if (g.pointer.inputMode)

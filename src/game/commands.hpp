@@ -33,6 +33,9 @@ constexpr std::uint16_t kScrambleRepeatFrames = 23;
 // The command of a mailbox code in the idle phase, or kNoCommand.
 std::uint16_t commandOfKey(std::uint8_t code);
 
+// currentBoard becomes the level's target scrambled by scrambleCount random moves.
+void newScramble(Game& g);
+
 // One pass of the idle loop: a click on a button (mouse mode) or a key (keyboard mode).
 void readCommand(Game& g);
 // Carries out pendingCommand; called with the pointer off the screen.

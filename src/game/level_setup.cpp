@@ -1,7 +1,6 @@
 #include "game/level_setup.hpp"
 
 #include "core/level_table.hpp"
-#include "core/scrambler.hpp"
 #include "display/board_views.hpp"
 #include "display/buttons.hpp"
 #include "display/digits.hpp"
@@ -24,9 +23,7 @@ void setUpLevel(Game& g) {
     g.play.keySelection = makeMove(1, 1);
     puzzle.scrambleCount = kDefaultScrambleCount;
     display::showCounter(g, puzzle.scrambleCount);
-    core::loadTarget(puzzle.currentBoard, puzzle.levelIndex);
-    core::scrambleBoard(puzzle.currentBoard, puzzle.levelIndex, puzzle.scrambleCount, puzzle.random,
-                        g.clock.tickCount);
+    newScramble(g);
     display::drawSmallView(g, puzzle.currentBoard);
     g.play.quitArmed = kOff;
     display::drawButton(g, kCommandClock, g.play.clockOff);

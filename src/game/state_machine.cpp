@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/level_table.hpp"
-#include "core/scrambler.hpp"
 #include "core/solved.hpp"
 #include "data/texts.hpp"
 #include "display/blitters.hpp"
@@ -136,9 +135,7 @@ void idleEntry(Game& g) {
     display::drawBigView(g, core::levelTarget(puzzle.levelIndex));
     puzzle.scrambleCount = kDefaultScrambleCount;
     display::showCounter(g, puzzle.scrambleCount);
-    core::loadTarget(puzzle.currentBoard, puzzle.levelIndex);
-    core::scrambleBoard(puzzle.currentBoard, puzzle.levelIndex, puzzle.scrambleCount, puzzle.random,
-                        g.clock.tickCount);
+    newScramble(g);
     display::drawSmallView(g, puzzle.currentBoard);
     g.play.gamePhase = kIdle;
     input::drawPointer(g);
