@@ -20,13 +20,12 @@ build-asan: deps
 
 test: build build-asan
 	@echo "== normal build =="
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@echo "== sanitizer build =="
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 play: build
-	@if [ ! -x $(BUILD)/app/blockshift ]; then echo "Nothing to play yet."; exit 0; fi
 	@mkdir -p "$(DATA_DIR)"
 	@cp $(BUILD)/art/*.vga "$(DATA_DIR)/"
 	@echo "Pictures and save files live in $(DATA_DIR)"
