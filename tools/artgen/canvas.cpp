@@ -5,37 +5,58 @@
 
 namespace blockshift::art {
 
-void Sprite::fill(int x, int y, int w, int h, int c) {
+namespace {
+
+// Sprites and the canvas share these shapes; each surface clips in its own set().
+template <class Surface> void fillRect(Surface& s, int x, int y, int w, int h, int c) {
     for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) set(i, j, c);
+        for (int i = x; i < x + w; ++i) s.set(i, j, c);
 }
 
-void Sprite::bevel(int x, int y, int w, int h, int light, int dark, int thickness) {
-    for (int t = 0; t < thickness; ++t) {
-        for (int i = x + t; i < x + w - t; ++i) {
-            set(i, y + t, light);
-            set(i, y + h - 1 - t, dark);
-        }
-        for (int j = y + t; j < y + h - t; ++j) {
-            set(x + t, j, light);
-            set(x + w - 1 - t, j, dark);
-        }
-        // The two corners where light meets dark split along the diagonal.
-        set(x + w - 1 - t, y + t, dark);
-        set(x + t, y + h - 1 - t, dark);
-    }
-}
-
-void Sprite::frame(int x, int y, int w, int h, int c) {
+template <class Surface> void frameRect(Surface& s, int x, int y, int w, int h, int c) {
     for (int i = x; i < x + w; ++i) {
-        set(i, y, c);
-        set(i, y + h - 1, c);
+        s.set(i, y, c);
+        s.set(i, y + h - 1, c);
     }
     for (int j = y; j < y + h; ++j) {
-        set(x, j, c);
-        set(x + w - 1, j, c);
+        s.set(x, j, c);
+        s.set(x + w - 1, j, c);
     }
 }
+
+template <class Surface>
+void bevelRect(Surface& s, int x, int y, int w, int h, int light, int dark, int thickness) {
+    for (int t = 0; t < thickness; ++t) {
+        for (int i = x + t; i < x + w - t; ++i) {
+            s.set(i, y + t, light);
+            s.set(i, y + h - 1 - t, dark);
+        }
+        for (int j = y + t; j < y + h - t; ++j) {
+            s.set(x + t, j, light);
+            s.set(x + w - 1 - t, j, dark);
+        }
+        // The two corners where light meets dark split along the diagonal.
+        s.set(x + w - 1 - t, y + t, dark);
+        s.set(x + t, y + h - 1 - t, dark);
+    }
+}
+
+} // namespace
+
+void Sprite::fill(int x, int y, int w, int h, int c) { fillRect(*this, x, y, w, h, c); }
+void Sprite::frame(int x, int y, int w, int h, int c) { frameRect(*this, x, y, w, h, c); }
+void Sprite::bevel(int x, int y, int w, int h, int light, int dark, int thickness) {
+    bevelRect(*this, x, y, w, h, light, dark, thickness);
+}
+
+void Canvas::fill(int x, int y, int w, int h, int c) { fillRect(*this, x, y, w, h, c); }
+void Canvas::frame(int x, int y, int w, int h, int c) { frameRect(*this, x, y, w, h, c); }
+void Canvas::bevel(int x, int y, int w, int h, int light, int dark, int thickness) {
+    bevelRect(*this, x, y, w, h, light, dark, thickness);
+}
+
+
+
 
 void Sprite::draw(const Sprite& s, int x, int y) {
     for (int j = 0; j < s.height; ++j)
@@ -114,36 +135,8 @@ Sprite transpose(const Sprite& s) {
     return r;
 }
 
-void Canvas::fill(int x, int y, int w, int h, int c) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) set(i, j, c);
-}
 
-void Canvas::frame(int x, int y, int w, int h, int c) {
-    for (int i = x; i < x + w; ++i) {
-        set(i, y, c);
-        set(i, y + h - 1, c);
-    }
-    for (int j = y; j < y + h; ++j) {
-        set(x, j, c);
-        set(x + w - 1, j, c);
-    }
-}
 
-void Canvas::bevel(int x, int y, int w, int h, int light, int dark, int thickness) {
-    for (int t = 0; t < thickness; ++t) {
-        for (int i = x + t; i < x + w - t; ++i) {
-            set(i, y + t, light);
-            set(i, y + h - 1 - t, dark);
-        }
-        for (int j = y + t; j < y + h - t; ++j) {
-            set(x + t, j, light);
-            set(x + w - 1 - t, j, dark);
-        }
-        set(x + w - 1 - t, y + t, dark);
-        set(x + t, y + h - 1 - t, dark);
-    }
-}
 
 void Canvas::draw(const Sprite& s, int x, int y) {
     for (int j = 0; j < s.height; ++j)
