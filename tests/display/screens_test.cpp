@@ -13,6 +13,8 @@
 #include "core/scrambler.hpp"
 #include "data/levels.hpp"
 #include "data/palette.hpp"
+#include "data/record_texts.hpp"
+#include "data/texts.hpp"
 #include "display/blitters.hpp"
 #include "display/board_views.hpp"
 #include "display/buttons.hpp"
@@ -40,20 +42,6 @@ platform::DacPalette dac() {
     for (std::size_t i = 0; i < 256; ++i)
         for (std::size_t c = 0; c < 3; ++c) p[3 * i + c] = data::gamePalette[i][c];
     return p;
-}
-
-std::vector<std::uint8_t> block(unsigned x, unsigned y, const std::string& text,
-                                std::vector<std::uint8_t> b = {}) {
-    if (!b.empty()) {
-        b.pop_back();
-        b.push_back(0);
-    }
-    const std::uint16_t pen = screenOffset(x, y);
-    b.push_back(static_cast<std::uint8_t>(pen & 0xFF));
-    b.push_back(static_cast<std::uint8_t>(pen >> 8));
-    b.insert(b.end(), text.begin(), text.end());
-    b.push_back(0xFF);
-    return b;
 }
 
 struct Screens : ::testing::Test {
@@ -159,15 +147,13 @@ TEST_F(Screens, DISABLED_Render) {
     drawBigView(g, g.puzzle.currentBoard);
     saveDialogArea(g);
     drawFilePanel(g);
-    auto text = block(120, 84, "get ready");
-    text = block(126, 100, "player 2", text);
-    drawText(g, text.data());
+    drawText(g, data::getReadyPlayer2Text.data());
     save("dialog_get_ready");
     restoreDialogArea(g);
     saveDialogArea(g);
     drawFilePanel(g);
-    text = block(90, 100, "filename:");
-    drawText(g, text.data());
+    drawText(g, data::kSaveGameText.data());
+    drawText(g, data::kFileNameText.data());
     for (std::uint16_t pen = screenOffset(160, 100); const char ch : std::string("abcdefg"))
         pen = static_cast<std::uint16_t>(pen + drawGlyph(g, static_cast<std::uint8_t>(ch), pen));
     save("dialog_save");
@@ -175,10 +161,9 @@ TEST_F(Screens, DISABLED_Render) {
     copyRect(g.screen(), g.pictures.winSheet, 0, screenOffset(80, 50), 97, 160);
     save("dialog_end_picture");
     restoreDialogArea(g);
-    text = block(105, 95, "game paused");
-    drawText(g, text.data());
-    text = block(8, 4, "abcdefghijklmnopqrstuvwxyz..:0123456789");
-    drawText(g, text.data());
+    drawText(g, data::gamePausedText.data());
+    constexpr data::TextLine kAllGlyphs[] = {{8, 4, "abcdefghijklmnopqrstuvwxyz..:0123456789"}};
+    drawText(g, data::makeTextBlock<data::textBlockSize(kAllGlyphs)>(kAllGlyphs).data());
     save("paused_and_font");
 }
 
