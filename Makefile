@@ -7,6 +7,7 @@ DATA_DIR   ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/block
 
 .PHONY: play test deps build build-asan clean
 
+
 deps:
 	@tools/deps.sh
 
@@ -24,6 +25,7 @@ test: build build-asan
 	@echo "== sanitizer build =="
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	@for t in $(TEST_EXTRA); do echo "== $$t =="; $(MAKE) --no-print-directory $$t || exit 1; done
 
 play: build
 	@mkdir -p "$(DATA_DIR)"
@@ -33,3 +35,8 @@ play: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Further parts of the build (fuzzing, the browser page, packaging) keep their rules in
+# mk/*.mk. Each may add to TEST_EXTRA the targets that `make test` runs after the two suites.
+TEST_EXTRA :=
+-include mk/*.mk
