@@ -5,11 +5,15 @@ CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 DATA_DIR   ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/blockshift
 
-.PHONY: play test deps build build-asan clean
+.PHONY: play test deps test-deps build build-asan clean
 
 
 deps:
 	@tools/deps.sh
+
+# Everything `make test` needs: the build's packages and every group in TEST_DEPS.
+test-deps:
+	@tools/deps.sh build $(TEST_DEPS)
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -19,7 +23,7 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBLOCKSHIFT_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: build build-asan
+test: test-deps build build-asan
 	@echo "== normal build =="
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@echo "== sanitizer build =="
@@ -37,6 +41,8 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # Further parts of the build (fuzzing, the browser page, packaging) keep their rules in
-# mk/*.mk. Each may add to TEST_EXTRA the targets that `make test` runs after the two suites.
+# mk/*.mk. Each may add to TEST_EXTRA the targets that `make test` runs after the two suites,
+# and to TEST_DEPS the package groups (tools/packages/GROUP.txt) that its tests need.
 TEST_EXTRA :=
+TEST_DEPS :=
 -include mk/*.mk
