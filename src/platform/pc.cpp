@@ -86,32 +86,54 @@ void Pc::present() {
     host_.present(s.frame, s.palette, changed);
 }
 
+// A latched click is reported by the polls of the frame after it and then expires, whether or
+// not a poll saw it: a click made while nothing polls (a name being typed) never acts later.
+void Pc::expireClickLatch() {
+    State& s = *s_;
+    if (s.unseenPresses && s.refreshes >= s.latchedAtRefresh + 2) {
+        s.unseenPresses = 0;
+        s.pressesSeen = false;
+    }
+}
+
+// One step: either the host's events, pumped once after every due item, or exactly one due
+// item, the earliest. So the game receives its input right after a tick or a refresh, never in
+// the same step as one, and the same inputs at the same points give the same run on every host.
 bool Pc::yieldStep() {
     State& s = *s_;
-    s.hostEvent = false;
     if (s.pressesSeen) {
         s.unseenPresses = 0;
         s.pressesSeen = false;
     }
-    host_.pump(*this);
-    if (s.quit) throw HostStop{};
-    bool happened = s.hostEvent;
+    expireClickLatch();
+    if (s.pumpDue) {
+        s.pumpDue = false;
+        s.hostEvent = false;
+        host_.pump(*this);
+        if (s.quit) throw HostStop{};
+        if (s.hostEvent) return true;
+    }
 
     const std::uint64_t elapsed = host_.now() - s.origin;
-    while (kTickSchedule.dueAt(s.ticks + 1) <= elapsed) {
-        ++s.ticks;
-        const Vector v = s.vectors[kTimerTickVector];
-        if (v.handler) v.handler(v.context);
-        happened = true;
-    }
-    // Refreshes missed in a stall are gone, as on a monitor: one present for the latest.
-    const std::uint64_t slot = kRefreshSchedule.countAt(elapsed);
-    if (slot > s.refreshSlot) {
-        s.refreshSlot = slot;
+    const std::uint64_t tickDue = kTickSchedule.dueAt(s.ticks + 1);
+    for (;;) {
+        const std::uint64_t refreshDue = kRefreshSchedule.dueAt(s.refreshSlot + 1);
+        if (tickDue <= elapsed && tickDue <= refreshDue) {
+            ++s.ticks;
+            s.pumpDue = true;
+            const Vector v = s.vectors[kTimerTickVector];
+            if (v.handler) v.handler(v.context);
+            return true;
+        }
+        if (refreshDue > elapsed) return false;
+        ++s.refreshSlot;
+        // Refreshes missed in a stall are gone, as on a monitor: a slot whose successor has
+        // also come is skipped.
+        if (kRefreshSchedule.dueAt(s.refreshSlot + 1) <= elapsed) continue;
+        s.pumpDue = true;
         present();
-        happened = true;
+        return true;
     }
-    return happened;
 }
 
 std::uint64_t Pc::nextDueTime() const {
@@ -211,7 +233,11 @@ void Pc::onMouseButtons(std::uint8_t buttons) {
     State& s = *s_;
     s.hostEvent = true;
     const auto now = static_cast<std::uint8_t>(buttons & 3);
-    s.unseenPresses = static_cast<std::uint8_t>(s.unseenPresses | (now & ~s.buttons));
+    const auto pressed = static_cast<std::uint8_t>(now & ~s.buttons);
+    if (pressed) {
+        s.unseenPresses = static_cast<std::uint8_t>(s.unseenPresses | pressed);
+        s.latchedAtRefresh = s.refreshes;
+    }
     s.buttons = now;
 }
 
@@ -237,6 +263,7 @@ void Pc::mouseState(std::uint16_t& x, std::uint16_t& y, std::uint16_t& buttons) 
         x = y = buttons = 0;
         return;
     }
+    expireClickLatch();
     x = s_->mouseX;
     y = s_->mouseY;
     buttons = s_->buttons | s_->unseenPresses;

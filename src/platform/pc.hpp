@@ -99,9 +99,10 @@ private:
     std::uint64_t keyStrokesQueued() const override;
     std::uint64_t keyStrokesTaken() const override;
 
-    // One pass of a yield point: host events, due ticks, a due refresh. True when any of
-    // them happened.
+    // One pass of a yield point: the host's events, or one due tick or refresh. True when
+    // any of them happened.
     bool yieldStep();
+    void expireClickLatch();
     std::uint64_t nextDueTime() const;
     void present();
     void clampMouse();

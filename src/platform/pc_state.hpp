@@ -14,6 +14,7 @@ struct Pc::State {
     std::uint64_t refreshSlot = 0; // the latest refresh of the schedule that has been seen
     std::uint64_t refreshes = 0;   // refreshes presented
     bool hostEvent = false;        // an event arrived in the current pump
+    bool pumpDue = true;           // a due item ran since the last pump (or none has been)
     bool quit = false;
 
     std::array<Vector, 256> vectors{};
@@ -46,9 +47,11 @@ struct Pc::State {
     std::uint8_t buttons = 0;
     // A button pressed and released between two polls (a tap, or a click faster than a frame)
     // is still reported down by every function 3 call up to the next yield point after the
-    // first that saw it, so a game that polls once a frame never loses a click.
+    // first that saw it, so a game that polls once a frame never loses a click; unseen, it
+    // expires once two refreshes have passed since it came.
     std::uint8_t unseenPresses = 0;
     bool pressesSeen = false;
+    std::uint64_t latchedAtRefresh = 0;
 
     // DOS handles 5 and up (0 to 4 are the standard devices).
     struct Handle {

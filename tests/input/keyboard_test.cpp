@@ -22,7 +22,7 @@ class TranslateKey : public ::testing::Test {
             else
                 rig.host.key(rig.refresh(), k);
         }
-        rig.pc.idle();
+        rig.deliver();
     }
 };
 

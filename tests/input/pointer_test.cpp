@@ -33,11 +33,11 @@ class Pointer : public ::testing::Test {
     }
     void moveTo(int x, int y) {
         rig.host.mouseMove(rig.refresh(), x, y);
-        rig.pc.idle();
+        rig.deliver();
     }
     void buttons(std::uint8_t b) {
         rig.host.mouseButtons(rig.refresh(), b);
-        rig.pc.idle();
+        rig.deliver();
         pollButtons(g);
     }
     // One pass of a main loop with nothing of its own to draw.
@@ -72,7 +72,7 @@ TEST_F(Pointer, ButtonFlagsFollowTheirRules) {
 TEST_F(Pointer, PollPointerTakesThePositionAndTheButtons) {
     moveTo(200, 150);
     rig.host.mouseButtons(rig.refresh(), 1);
-    rig.pc.idle();
+    rig.deliver();
     pollPointer(g);
     EXPECT_EQ(g.pointer.pointerX, 200);
     EXPECT_EQ(g.pointer.pointerY, 150);

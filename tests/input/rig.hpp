@@ -134,6 +134,12 @@ struct Rig {
         return at - 5;
     }
 
+    // Lets time pass at yield points until the host has handed over everything scheduled so
+    // far: the PC pumps the host right after each tick or refresh.
+    void deliver() {
+        do pc.idle();
+        while (host.pending() != 0);
+    }
     // Lets time pass at yield points until `n` more ticks have run.
     void runTicks(std::uint64_t n) {
         const std::uint64_t until = pc.ticks() + n;

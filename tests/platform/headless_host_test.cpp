@@ -78,6 +78,7 @@ TEST_F(PcTest, AShiftedKeystrokeThatIsDroppedReleasesShiftAtOnce) {
     host.keyWithShift(0, kUp, 0x02);
     pc.idle();
     EXPECT_EQ(pc.shiftFlags(), 0x02);
+    pc.idle(); // the first refresh; the host is pumped right after it
     pc.idle();
     EXPECT_EQ(pc.shiftFlags(), 0x00);
 }

@@ -118,6 +118,22 @@ TEST_F(PcTest, AClickBetweenTwoPollsIsNotLost) {
     EXPECT_EQ(readMouse(pc).buttons, 0);
 }
 
+TEST_F(PcTest, AClickNoPollSawExpiresAfterTheFrameThatFollowsIt) {
+    pc.mouseReset();
+    host.mouseButtons(0, 1);
+    host.mouseButtons(0, 0);
+    pc.idle();
+    pc.waitRetrace(); // the frame after the click: its polls would still see it ...
+    pc.waitRetrace(); // ... but nothing polled, and it is gone
+    EXPECT_EQ(readMouse(pc).buttons, 0);
+
+    host.mouseButtons(host.presented(), 2);
+    host.mouseButtons(host.presented(), 0);
+    pc.idle();
+    pc.waitRetrace();
+    EXPECT_EQ(readMouse(pc).buttons, 2) << "seen by a poll of the next frame";
+}
+
 TEST(PcWithoutMouse, EveryDriverCallIsHarmless) {
     testing::TempDir dir;
     HeadlessHost host(dir.path(), false);

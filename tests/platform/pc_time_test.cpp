@@ -43,9 +43,16 @@ TEST_F(PcTest, TickHandlerRunsOnlyAtYieldPoints) {
     pc.frameBuffer()[0] = 1;
     pc.waitDisplay();
     EXPECT_EQ(handler.calls, 0);
+    // 1 s holds 18 ticks of 54.9 ms: each yield step delivers one, in order; the refreshes
+    // missed meanwhile are gone but the latest, which comes after the last tick.
+    for (int n = 1; n <= 18; ++n) {
+        pc.idle();
+        ASSERT_EQ(handler.calls, n);
+        ASSERT_EQ(pc.refreshes(), 0u);
+    }
     pc.idle();
-    EXPECT_EQ(handler.calls, 18); // 1 s holds 18 ticks of 54.9 ms, delivered at once
     EXPECT_EQ(pc.refreshes(), 1u);
+    EXPECT_EQ(host.now(), 1'000'000'000u);
 }
 
 TEST_F(PcTest, IdleReturnsAtEachTickAndRefreshInTurn) {
@@ -80,16 +87,20 @@ class EarlyKeyHost : public HeadlessHost {
     bool sent = false;
 };
 
-TEST(PcIdle, ReturnsWhenAHostEventArrives) {
+// An event that wakes the host between two due items waits for the next one: the PC hands
+// the host's events over right after a tick or a refresh, in a yield step of their own.
+TEST(PcIdle, AHostEventArrivesRightAfterTheNextTickOrRefresh) {
     testing::TempDir dir;
     EarlyKeyHost host(dir.path());
     Pc pc(host);
     pc.idle();
-    EXPECT_EQ(host.now(), 5'000'000u);
-    EXPECT_TRUE(pc.keyAvailable());
-    EXPECT_EQ(pc.refreshes(), 0u);
+    EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(1));
+    EXPECT_FALSE(pc.keyAvailable());
+    EXPECT_EQ(pc.refreshes(), 1u);
     pc.idle();
     EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(1));
+    EXPECT_TRUE(pc.keyAvailable());
+    EXPECT_EQ(pc.refreshes(), 1u);
 }
 
 TEST_F(PcTest, WaitRetraceReturnsOncePerRefresh) {

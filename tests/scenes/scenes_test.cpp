@@ -287,6 +287,14 @@ TEST_F(SceneTest, SaveAndLoad) {
     EXPECT_EQ(loaded.number("gamePhase"), kIdle);
 }
 
+TEST_F(SceneTest, AClickDuringANameEntryIsGoneWhenTheNameIsEntered) {
+    play("stale_click.run");
+    const State after("after.json");
+    EXPECT_EQ(after.number("scrambleCount"), 10);
+    EXPECT_EQ(after.number("gamePhase"), kIdle);
+    EXPECT_EQ(read(dir / "mine.lv1").size(), 640u);
+}
+
 // Another resident program's handler, counting the calls it gets.
 struct Resident {
     int calls = 0;

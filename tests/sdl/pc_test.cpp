@@ -20,6 +20,11 @@ class OnPc : public ::testing::Test {
         pc = std::make_unique<Pc>(*host);
         pc->idle();
     }
+    // The PC hands the host's events over right after the next tick or refresh.
+    void handOver() {
+        pc->waitRetrace();
+        pc->idle();
+    }
     std::vector<KeyStroke> takeKeys() {
         std::vector<KeyStroke> keys;
         while (pc->keyAvailable()) keys.push_back(pc->readKey());
@@ -38,7 +43,7 @@ TEST_F(OnPc, KeystrokesReachTheBiosBufferInTheOrderTyped) {
     pushText("+");
     pushKey(true, SDL_SCANCODE_F12, SDLK_F12, KMOD_RSHIFT); // the host's, not the game's
     pushKey(true, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0);
-    pc->idle();
+    handOver();
     EXPECT_EQ(takeKeys(),
               (std::vector<KeyStroke>{{0x19, 'p'}, {0x3C, 0}, {0x0D, '+'}, {0x01, 0x1B}}));
 }
@@ -51,13 +56,12 @@ TEST_F(OnPc, AQuickShiftAndCursorKeyStillReadsShiftWithTheKeystroke) {
     pushKey(false, SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT);
     pushKey(false, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0);
     pushKey(true, SDL_SCANCODE_DOWN, SDLK_DOWN, 0);
-    pc->idle();
-    pc->idle();
+    handOver();
     EXPECT_EQ(pc->shiftFlags() & 3, 0x02);
     EXPECT_EQ(pc->readKey(), (KeyStroke{0x48, 0}));
     EXPECT_EQ(pc->shiftFlags() & 3, 0x02) << "read in the same tick as the key";
-    pc->idle();
-    EXPECT_EQ(pc->shiftFlags() & 3, 0) << "let go at the next yield point";
+    handOver();
+    EXPECT_EQ(pc->shiftFlags() & 3, 0) << "let go at the next hand-over";
     EXPECT_EQ(pc->readKey(), (KeyStroke{0x50, 0}));
 }
 
@@ -76,7 +80,7 @@ TEST_F(OnPc, TheMouseDriverGetsLetterboxedPositionsClampedToItsRanges) {
     };
     for (const Probe& p : probes) {
         pushMotion(p.wx, p.wy);
-        pc->idle();
+        handOver();
         std::uint16_t x = 0, y = 0, b = 0;
         pc->mouseState(x, y, b);
         EXPECT_EQ(x, p.x) << p.wx << "," << p.wy;
@@ -84,7 +88,7 @@ TEST_F(OnPc, TheMouseDriverGetsLetterboxedPositionsClampedToItsRanges) {
     }
     pushButton(true, SDL_BUTTON_RIGHT, 320, 200);
     pushButton(true, SDL_BUTTON_LEFT, 320, 200);
-    pc->idle();
+    handOver();
     std::uint16_t x = 0, y = 0, b = 0;
     pc->mouseState(x, y, b);
     EXPECT_EQ(b, 3);
@@ -97,14 +101,14 @@ TEST_F(OnPc, CtrlBreakCallsVector1BhAndClosingTheWindowStopsAtTheYieldPoint) {
     int breaks = 0;
     pc->setVector(kCtrlBreakVector, {[](void* c) { ++*static_cast<int*>(c); }, &breaks});
     pushKey(true, SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_RCTRL);
-    pc->idle();
+    handOver();
     EXPECT_EQ(breaks, 1);
     EXPECT_FALSE(pc->keyAvailable());
 
     SDL_Event e{};
     e.type = SDL_QUIT;
     push(e);
-    EXPECT_THROW(pc->waitRetrace(), HostStop);
+    EXPECT_THROW(for (;;) pc->waitRetrace(), HostStop);
 }
 
 TEST_F(OnPc, WhatTheGameDrawsAndProgramsIntoTheDacIsOnTheScreenAtTheNextRefresh) {

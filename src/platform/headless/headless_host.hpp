@@ -39,6 +39,8 @@ class HeadlessHost : public Host {
     void ctrlBreak(std::uint64_t refresh);
     // At refresh R the host reports quit: the program's current yield point throws HostStop.
     void refreshLimit(std::uint64_t refresh);
+    // Scheduled actions that have not run yet.
+    std::size_t pending() const { return schedule_.size(); }
 
     // --- Captures.
     std::uint64_t presented() const { return presented_; }
