@@ -1,26 +1,84 @@
-// The game in a desktop window, in the current directory: its pictures and save files live there.
+// The game in a desktop window: blockshift [--dir DIR] [--fullscreen] [--help] [--version]
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "cli/cli.hpp"
+#include "cli/picture_files.hpp"
 #include "game/game.hpp"
 #include "game/program.hpp"
+#include "options.hpp"
 #include "platform/pc.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "user_folder.hpp"
 
-int main() {
+namespace {
+
+constexpr const char* kProgram = "blockshift";
+
+// The folder to play in, ready: DIR of --dir as it is, or the per-user folder, made and given
+// the installed pictures it lacks. Empty, after saying why, when there is none.
+std::filesystem::path playFolder(const blockshift::app::Options& options, int& status) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!options.directory.empty()) {
+        if (fs::is_directory(options.directory, ec)) return options.directory;
+        status = blockshift::cli::usageError(
+            kProgram, options.directory.string() + " is not a folder", blockshift::app::kSynopsis);
+        return {};
+    }
+    status = 1;
+    const fs::path folder = blockshift::app::userFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "%s: no home folder to play in; name one with --dir\n", kProgram);
+        return {};
+    }
+    fs::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: %s: %s\n", kProgram, folder.string().c_str(),
+                     ec.message().c_str());
+        return {};
+    }
+    const std::string failed =
+        blockshift::app::copyMissingPictures(blockshift::app::installedPictures(), folder);
+    if (!failed.empty()) std::fprintf(stderr, "%s: warning: %s\n", kProgram, failed.c_str());
+    return folder;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace blockshift;
+    const auto parsed = app::parseOptions({argv + 1, static_cast<std::size_t>(argc - 1)});
+    switch (parsed.action) {
+    case app::Action::help:
+        return cli::answer(cli::Standard::help, kProgram, app::kSynopsis, app::kDetails);
+    case app::Action::version:
+        return cli::answer(cli::Standard::version, kProgram, app::kSynopsis, app::kDetails);
+    case app::Action::error:
+        return cli::usageError(kProgram, parsed.error, app::kSynopsis);
+    case app::Action::play:
+        break;
+    }
+    int status = 0;
+    platform::sdl::WindowOptions window;
+    window.directory = playFolder(parsed.options, status);
+    if (window.directory.empty()) return status;
+    window.fullScreen = parsed.options.fullScreen;
+    cli::warnOfMissingPictures(kProgram, window.directory);
+
     std::string reason;
-    auto host = blockshift::platform::sdl::createSdlHost(reason);
+    auto host = platform::sdl::createSdlHost(reason, window);
     if (!host) {
-        std::fprintf(stderr, "blockshift: %s\n", reason.c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, reason.c_str());
         return 1;
     }
-    blockshift::platform::Pc pc(*host);
+    platform::Pc pc(*host);
     // All of the game's state, allocated once before it starts.
-    auto game = std::make_unique<blockshift::Game>(pc);
+    auto game = std::make_unique<Game>(pc);
     try {
-        return blockshift::game::programEntry(*game);
-    } catch (const blockshift::platform::HostStop&) {
+        return game::programEntry(*game);
+    } catch (const platform::HostStop&) {
         return 0; // the window was closed; save files are always written whole
     }
 }

@@ -36,18 +36,16 @@ void convertPicture(Game& g, std::span<std::uint8_t, kScreenBytes> destination) 
 }
 
 void loadLevelPicture(Game& g, std::uint16_t level) {
-    static constexpr const char* kNames[] = {"qlevel1.vga", "qlevel2.vga", "qlevel3.vga",
-                                             "qlevel4.vga"};
     if (level < 1 || level > 4) return;
-    readPictureFile(g, kNames[level - 1]);
+    readPictureFile(g, kPictureFiles[2 + level - 1]);
     convertPicture(g, g.pictures.levelPicture);
 }
 
 void loadSheets(Game& g) {
-    readPictureFile(g, "qtiles.vga");
-    convertPicture(g, std::span<std::uint8_t, kScreenBytes>(g.pictures.tileSheet.data(),
-                                                            kScreenBytes));
-    readPictureFile(g, "qwins.vga");
+    readPictureFile(g, kPictureFiles[0]);
+    convertPicture(
+        g, std::span<std::uint8_t, kScreenBytes>(g.pictures.tileSheet.data(), kScreenBytes));
+    readPictureFile(g, kPictureFiles[1]);
     convertPicture(g, g.pictures.winSheet);
 }
 

@@ -5,6 +5,7 @@
 // (the least significant bit) first; within a plane, byte 40 y + b holds pixels 8 b to 8 b + 7 of
 // row y, bit 7 the leftmost. There is no header and no palette. Only the first 40000 bytes of a
 // file are read.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,6 +21,10 @@ namespace blockshift::display {
 constexpr std::size_t kPlaneBytes = 8000;
 constexpr std::size_t kPlanes = 5;
 constexpr std::size_t kPictureFileBytes = kPlaneBytes * kPlanes;
+
+// The six files, as the game names them: the tile sheet, the end-picture sheet, levels 1 to 4.
+constexpr std::array<const char*, 6> kPictureFiles{"qtiles.vga",  "qwins.vga",   "qlevel1.vga",
+                                                   "qlevel2.vga", "qlevel3.vga", "qlevel4.vga"};
 
 // Reads up to 40000 bytes of the named file into the load buffer, from its first byte on. A
 // short file is a success and leaves the rest of the buffer as it was. False when the file

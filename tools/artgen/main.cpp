@@ -9,6 +9,7 @@
 #include <string>
 
 #include "art.hpp"
+#include "display/pictures.hpp"
 #include "planar.hpp"
 #include "preview.hpp"
 
@@ -59,10 +60,8 @@ int main(int argc, char** argv) {
         art::drawWinSheet(pictures[1]);
         for (int level = 0; level < art::kLevels; ++level)
             art::drawLevelPicture(pictures[2 + level], level);
-        const char* names[6] = {"qtiles.vga",  "qwins.vga",   "qlevel1.vga",
-                                "qlevel2.vga", "qlevel3.vga", "qlevel4.vga"};
         for (int i = 0; i < 6; ++i)
-            if (!writeFile(out / names[i], pictures[i])) return 1;
+            if (!writeFile(out / display::kPictureFiles[i], pictures[i])) return 1;
         if (argc == 4) {
             const std::string problem = art::writePreviews(argv[3], pictures);
             if (!problem.empty()) {

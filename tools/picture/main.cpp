@@ -1,24 +1,51 @@
 // blockshift-picture to-png FILE.vga OUT.png
 // blockshift-picture from-png IN.png FILE.vga
-// Converts between the game's planar picture files and indexed PNGs in the game's palette, so
-// the pictures can be repainted in any paint program that keeps the palette indices.
+// Converts between the game's planar picture files and PNGs in the game's palette, so the
+// pictures can be repainted in any paint program.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "cli/cli.hpp"
 #include "convert.hpp"
 
+namespace {
+
+constexpr const char* kProgram = "blockshift-picture";
+
+constexpr std::string_view kSynopsis = "usage: blockshift-picture to-png FILE.vga OUT.png\n"
+                                       "       blockshift-picture from-png IN.png FILE.vga\n"
+                                       "       blockshift-picture --help | --version\n";
+
+constexpr std::string_view kDetails =
+    "Converts the game's picture files (320 x 200 pixels in colours 0 to 31 of the game's\n"
+    "palette) to PNG and back, so the art can be repainted in any paint program.\n"
+    "\n"
+    "  to-png    writes an indexed PNG whose palette is the game's.\n"
+    "  from-png  reads a 320 x 200 indexed PNG whose pixels are colours 0 to 31.\n"
+    "The output is written whole or not at all.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a file cannot be read, written or converted (one line\n"
+    "on standard error says why), 2 for a bad command line.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
-    const std::string mode = argc == 4 ? argv[1] : "";
-    if (mode != "to-png" && mode != "from-png") {
-        std::fprintf(stderr, "usage: blockshift-picture to-png FILE.vga OUT.png\n"
-                             "       blockshift-picture from-png IN.png FILE.vga\n");
-        return 2;
-    }
-    const std::string problem = mode == "to-png"
-                                    ? blockshift::picture::planarToPng(argv[2], argv[3])
-                                    : blockshift::picture::pngToPlanar(argv[2], argv[3]);
+    using namespace blockshift;
+    // Only in the place of the command: the files after it may have any name.
+    if (argc > 1)
+        if (const auto standard = cli::standardOption(argv[1]); standard != cli::Standard::none)
+            return cli::answer(standard, kProgram, kSynopsis, kDetails);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode != "to-png" && mode != "from-png")
+        return cli::usageError(kProgram,
+                               mode.empty() ? "no command given" : "unknown command '" + mode + "'",
+                               kSynopsis);
+    if (argc != 4) return cli::usageError(kProgram, mode + " needs two files", kSynopsis);
+    const std::string problem = mode == "to-png" ? picture::planarToPng(argv[2], argv[3])
+                                                 : picture::pngToPlanar(argv[2], argv[3]);
     if (!problem.empty()) {
-        std::fprintf(stderr, "blockshift-picture: %s\n", problem.c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
         return 1;
     }
     return 0;

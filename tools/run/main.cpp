@@ -7,18 +7,59 @@
 #include <string>
 #include <string_view>
 
+#include "cli/cli.hpp"
+#include "cli/picture_files.hpp"
 #include "run/runner.hpp"
 #include "run/script.hpp"
 
 namespace {
 
-constexpr int kScriptError = 2;
+constexpr const char* kProgram = "blockshift-run";
+constexpr int kScriptError = blockshift::cli::kUsageError; // as for a bad command line
+
+constexpr std::string_view kSynopsis =
+    "usage: blockshift-run [--dir DIR] [--no-mouse] [--max-refreshes N] SCRIPT\n"
+    "       blockshift-run --help | --version\n";
+
+constexpr std::string_view kDetails =
+    "Runs the game without a display, driven by SCRIPT (\"-\" reads standard input). The\n"
+    "game's screen refreshes 70 times a second; refresh R counts them from the start. At the\n"
+    "end it prints \"exit N at refresh R\" when the game quit with exit status N, or \"running\n"
+    "at refresh R\" when the script's last wait (or --max-refreshes) ran out first, the game\n"
+    "still running.\n"
+    "\n"
+    "  --dir DIR          the game's folder: its pictures and save files (default: the current\n"
+    "                     folder). When DIR lacks any of the six pictures (qtiles.vga,\n"
+    "                     qwins.vga, qlevel1.vga to qlevel4.vga), one warning line names them\n"
+    "                     and the game runs on as it does without them, drawing black where\n"
+    "                     they would show.\n"
+    "  --no-mouse         the PC has no mouse driver\n"
+    "  --max-refreshes N  stop after N refreshes at most (default 1000000)\n"
+    "  --help             print this text and exit\n"
+    "  --version          print the version and exit\n"
+    "\n"
+    "A script has one command a line; # starts a comment. Every command happens at the refresh\n"
+    "that the waits before it reach: only wait lets refreshes pass.\n"
+    "  wait N                  let N refreshes pass\n"
+    "  key NAME                press and release one key\n"
+    "  type TEXT               type the rest of the line: letters, digits, space, + - . :\n"
+    "  move X Y                move the mouse to screen pixel X Y (0-319, 0-199)\n"
+    "  down|up left|right      press or release a mouse button\n"
+    "  click X Y [left|right]  move, press, wait 2 refreshes, release (left by default)\n"
+    "  shot FILE               write the screen as an indexed PNG\n"
+    "  dump FILE               write the screen as 64000 bytes, one colour number a pixel\n"
+    "  state FILE              write the game's state as JSON\n"
+    "FILE is taken from the current folder, not from DIR.\n"
+    "\n"
+    "Key names: a to z, A to Z (typed with Shift), 0 to 9, space, enter, esc, backspace, plus\n"
+    "(the keypad's +), minus, f1 to f10, up, down, left, right; each may follow shift+ or\n"
+    "ctrl+ or both (ctrl+ takes no capital letter and not plus).\n"
+    "\n"
+    "Exit status: 0 when the script ran, whatever the game's own status; 2 for a bad command\n"
+    "line, a bad script line (\"SCRIPT: line N: ...\") or a capture that cannot be written.\n";
 
 int usage(const std::string& what) {
-    std::fprintf(stderr, "blockshift-run: %s\n", what.c_str());
-    std::fprintf(stderr,
-                 "usage: blockshift-run [--dir DIR] [--no-mouse] [--max-refreshes N] SCRIPT\n");
-    return kScriptError;
+    return blockshift::cli::usageError(kProgram, what, kSynopsis);
 }
 
 } // namespace
@@ -28,7 +69,10 @@ int main(int argc, char** argv) {
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--dir" && i + 1 < argc) {
+        if (const auto standard = blockshift::cli::standardOption(arg);
+            standard != blockshift::cli::Standard::none) {
+            return blockshift::cli::answer(standard, kProgram, kSynopsis, kDetails);
+        } else if (arg == "--dir" && i + 1 < argc) {
             options.directory = argv[++i];
         } else if (arg == "--no-mouse") {
             options.mouse = false;
@@ -38,6 +82,9 @@ int main(int argc, char** argv) {
                 std::from_chars(n.data(), n.data() + n.size(), options.maxRefreshes);
             if (ec != std::errc() || end != n.data() + n.size())
                 return usage("--max-refreshes needs a number");
+        } else if (arg == "--dir" || arg == "--max-refreshes") {
+            return usage(std::string(arg) +
+                         (arg == "--dir" ? " needs a folder" : " needs a number"));
         } else if (scriptName.empty() && (arg == "-" || !arg.starts_with("-"))) {
             scriptName = arg;
         } else {
@@ -65,6 +112,7 @@ int main(int argc, char** argv) {
         return kScriptError;
     }
 
+    blockshift::cli::warnOfMissingPictures(kProgram, options.directory);
     blockshift::run::Runner runner(options);
     runner.schedule(script);
     const auto result = runner.run();

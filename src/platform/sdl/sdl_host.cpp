@@ -315,6 +315,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         reason = std::string("cannot draw into the window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    if (options.fullScreen) impl->toggleFullScreen();
     SDL_StartTextInput();
 
     std::error_code ec;

@@ -19,6 +19,7 @@ struct WindowOptions {
     int width = 0;
     int height = 0;
     std::filesystem::path directory; // empty: the process's current directory
+    bool fullScreen = false;         // starts in full screen on the desktop's display
 };
 
 class SdlHost final : public Host {

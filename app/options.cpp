@@ -1,0 +1,53 @@
+#include "options.hpp"
+
+#include "cli/cli.hpp"
+
+namespace blockshift::app {
+
+const std::string_view kSynopsis = "usage: blockshift [--dir DIR] [--fullscreen]\n"
+                                   "       blockshift --help | --version\n";
+
+const std::string_view kDetails =
+    "Plays blockshift in a desktop window.\n"
+    "\n"
+    "  --dir DIR     play in DIR: the game reads its six picture files (qtiles.vga,\n"
+    "                qwins.vga, qlevel1.vga to qlevel4.vga) and keeps its save files\n"
+    "                (NAME.lv1 to NAME.lv4) and screenshots there. Without it the game\n"
+    "                plays in $XDG_DATA_HOME/blockshift (~/.local/share/blockshift when\n"
+    "                XDG_DATA_HOME is not set), and copies the installed pictures there\n"
+    "                when they are missing; it never replaces one that is there.\n"
+    "  --fullscreen  start in full screen (Alt+Enter or F11 switches in the game)\n"
+    "  --help        print this text and exit\n"
+    "  --version     print the version and exit\n";
+
+ParsedOptions parseOptions(std::span<const char* const> args) {
+    ParsedOptions parsed;
+    const auto fail = [&parsed](std::string line) {
+        parsed.action = Action::error;
+        parsed.error = std::move(line);
+        return parsed;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        // An option that takes a value: the next argument, which may not be missing.
+        const auto value = [&]() -> const char* {
+            return i + 1 < args.size() ? args[++i] : nullptr;
+        };
+        if (const auto standard = cli::standardOption(arg); standard != cli::Standard::none) {
+            parsed.action = standard == cli::Standard::help ? Action::help : Action::version;
+            return parsed;
+        } else if (arg == "--dir") {
+            const char* dir = value();
+            if (!dir || *dir == '\0') return fail("--dir needs a folder");
+            parsed.options.directory = dir;
+        } else if (arg == "--fullscreen") {
+            parsed.options.fullScreen = true;
+        } else {
+            return fail(arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
+                                             : "unexpected argument '" + std::string(arg) + "'");
+        }
+    }
+    return parsed;
+}
+
+} // namespace blockshift::app

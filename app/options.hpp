@@ -1,0 +1,30 @@
+#pragma once
+// The desktop game's command line. The game itself takes none: these choose the folder it
+// plays in and how its window starts, before it starts.
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace blockshift::app {
+
+struct Options {
+    std::filesystem::path directory; // --dir DIR; empty: the per-user folder
+    bool fullScreen = false;         // --fullscreen
+};
+
+enum class Action { play, help, version, error };
+
+struct ParsedOptions {
+    Action action = Action::play;
+    Options options;
+    std::string error; // the one line of an Action::error
+};
+
+// `args` without the program's name.
+ParsedOptions parseOptions(std::span<const char* const> args);
+
+extern const std::string_view kSynopsis; // the usage lines
+extern const std::string_view kDetails;  // what the program and each option do
+
+} // namespace blockshift::app

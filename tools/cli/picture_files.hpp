@@ -1,0 +1,18 @@
+#pragma once
+// Whether a folder the game is to play in holds its six picture files.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace blockshift::cli {
+
+// The picture files that `folder` lacks, in the game's order, found as the game finds them
+// (whatever the case of their letters).
+std::vector<std::string> missingPictures(const std::filesystem::path& folder);
+
+// One line on standard error when `folder` lacks any picture file, naming them. The game runs
+// on without them: whatever a missing picture would have shown is drawn in colour 0, black.
+void warnOfMissingPictures(std::string_view program, const std::filesystem::path& folder);
+
+} // namespace blockshift::cli
