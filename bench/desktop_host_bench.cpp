@@ -30,11 +30,12 @@ class TimingHost : public Host {
     void sleepUntil(std::uint64_t when) override { inner_.sleepUntil(when); }
     void pump(HostEvents& sink) override { inner_.pump(sink); }
     bool hasMouse() const override { return inner_.hasMouse(); }
-    void present(const FrameBuffer& f, const DacPalette& p, bool changed) override {
-        inner_.present(f, p, changed);
+    void present(const Frame& frame) override {
+        const std::uint64_t drawn = inner_.shownFrames();
+        inner_.present(frame);
         const std::uint64_t t = inner_.now();
         all.push_back(t);
-        if (changed) shown.push_back(t);
+        if (inner_.shownFrames() != drawn) shown.push_back(t);
     }
     std::filesystem::path directory() const override { return inner_.directory(); }
     FileSystem& fileSystem() override { return inner_.fileSystem(); }

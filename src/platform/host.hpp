@@ -6,6 +6,7 @@
 
 #include "data/types.hpp"
 #include "platform/file_system.hpp"
+#include "platform/frame.hpp"
 
 namespace blockshift::platform {
 
@@ -16,9 +17,6 @@ struct KeyStroke {
     std::uint8_t ch = 0;
     friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
 };
-
-// 256 DAC entries of red, green, blue, six bits each (0 to 63).
-using DacPalette = std::array<std::uint8_t, 768>;
 
 // Receives what the host saw since the last pump, in the order it happened.
 class HostEvents {
@@ -46,9 +44,9 @@ public:
     virtual void sleepUntil(std::uint64_t when) = 0;
     virtual void pump(HostEvents& sink) = 0;
     virtual bool hasMouse() const = 0;
-    // Called at a display refresh; `changed` is false when neither the frame buffer nor the
-    // palette changed since the last call, so a host may skip the upload.
-    virtual void present(const FrameBuffer& frame, const DacPalette& palette, bool changed) = 0;
+    // Called at every display refresh. A host that shows the picture asks frame.changes() for
+    // what to upload; one that is not showing it (a hidden window) need not look at all.
+    virtual void present(const Frame& frame) = 0;
     // The program's current directory: its pictures and save files.
     virtual std::filesystem::path directory() const = 0;
     // Where the DOS files are read and replaced; by default standardFileSystem(), which

@@ -76,14 +76,9 @@ std::uint64_t Pc::ticks() const {
 
 void Pc::present() {
     State& s = *s_;
-    const bool changed = !s.presentedOnce || s.frame != s.shown || s.palette != s.shownPalette;
-    if (changed) {
-        s.shown = s.frame;
-        s.shownPalette = s.palette;
-        s.presentedOnce = true;
-    }
     ++s.refreshes;
-    host_.present(s.frame, s.palette, changed);
+    const Frame frame(s.frame, s.palette, s.shown);
+    host_.present(frame);
 }
 
 // A latched click is reported by the polls of the frame after it and then expires, whether or

@@ -19,13 +19,11 @@ struct Pc::State {
 
     std::array<Vector, 256> vectors{};
 
-    // Video. `shown` and `shownPalette` are what the host got at the last present.
+    // Video. `shown` is the picture the host last asked the changes of.
     std::uint8_t mode = kTextMode;
     FrameBuffer frame{};
-    FrameBuffer shown{};
     DacPalette palette{};
-    DacPalette shownPalette{};
-    bool presentedOnce = false;
+    FrameHistory shown;
     std::uint8_t dacIndex = 0;
     std::uint8_t dacComponent = 0; // 0 red, 1 green, 2 blue
     PortWatcher portWatcher = nullptr;

@@ -81,6 +81,7 @@ TEST_F(Pointer, PollPointerTakesThePositionAndTheButtons) {
 }
 
 TEST_F(Pointer, DrawsTheImageAtTheExactPositionAndRestoresWhatWasUnder) {
+    rig.host.keepLastFrame();
     paint();
     const FrameBuffer before = g.screen();
     moveTo(101, 50);
@@ -173,6 +174,7 @@ TEST(PointerKeyboardMode, NoPointerAppearsAndTheCornerIsRewrittenWithItsOwnCopy)
 }
 
 TEST_F(Pointer, WaitFramesLetsNFramesPassWithThePointerFollowingTheMouse) {
+    rig.host.keepLastFrame();
     paint();
     const FrameBuffer before = g.screen();
     rig.host.mouseMove(rig.refresh() + 5, 40, 30);

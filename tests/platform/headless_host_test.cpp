@@ -112,9 +112,9 @@ TEST_F(PcTest, CapturesHoldTheFrameAndPaletteOfTheirRefresh) {
     EXPECT_EQ(png.palette[16], 130);
     EXPECT_EQ(png.palette[17], 4);
 
-    EXPECT_EQ(host.saveRaw(dir / "now.raw"), "");
+    EXPECT_EQ(HeadlessHost::saveRaw(dir / "now.raw", pc.frameBuffer()), "");
     EXPECT_EQ(dir.read("now.raw")[screenOffset(3, 4)], 6);
-    EXPECT_NE(host.savePng(dir / "missing" / "x.png"), "");
+    EXPECT_NE(HeadlessHost::savePng(dir / "missing" / "x.png", pc.frameBuffer(), pc.dac()), "");
 }
 
 // A small program: a dot that follows the mouse and a bar per tick, keys colour the corner.

@@ -143,6 +143,7 @@ TEST_F(PcTest, AfterAStallTicksAreDeliveredAndRefreshesAreNot) {
 }
 
 TEST_F(PcTest, WhatIsDrawnBeforeAWaitIsPresentedAndChangesAreFlagged) {
+    host.keepLastFrame();
     std::vector<bool> changed;
     host.onPresent([&](std::uint64_t, const FrameBuffer&, const DacPalette&, bool c) {
         changed.push_back(c);

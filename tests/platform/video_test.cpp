@@ -99,6 +99,7 @@ TEST_F(Video, RetraceThenDisplayCountsWholeRefreshes) {
 }
 
 TEST_F(Video, TheLevelPictureReplacesEveryPixel) {
+    host.keepLastFrame();
     display::enterGraphicsMode(g);
     g.screen().fill(48); // a pointer, digits, text: all of it goes
     for (std::size_t i = 0; i < g.pictures.levelPicture.size(); ++i)

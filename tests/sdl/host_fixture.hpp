@@ -57,6 +57,19 @@ inline void settle(SdlHost& host, HostEvents& sink) {
     }
 }
 
+// Hands frames to a host as the PC does: each refresh's changes are those since the last.
+class Presenter {
+  public:
+    explicit Presenter(SdlHost& host) : host_(host) {}
+    void operator()(const FrameBuffer& frame, const DacPalette& dac) {
+        host_.present(Frame(frame, dac, history_));
+    }
+
+  private:
+    SdlHost& host_;
+    FrameHistory history_;
+};
+
 inline void push(SDL_Event e) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }

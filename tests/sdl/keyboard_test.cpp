@@ -195,7 +195,8 @@ TEST_F(Keyboard, CtrlPauseIsCtrlBreakAndNoKeystroke) {
 TEST_F(Keyboard, FullScreenTogglesWithF11AndAltEnterAndRedrawsAtTheNewSize) {
     const DacPalette dac = gameDac();
     const FrameBuffer frame = pattern();
-    host->present(frame, dac, true);
+    Presenter present(*host);
+    present(frame, dac);
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
 
@@ -204,7 +205,7 @@ TEST_F(Keyboard, FullScreenTogglesWithF11AndAltEnterAndRedrawsAtTheNewSize) {
     settle(*host, rec);
     EXPECT_EQ(host->picture(), pictureRect(desktop.w, desktop.h));
     std::uint64_t shown = host->shownFrames();
-    host->present(frame, dac, false);
+    present(frame, dac);
     EXPECT_EQ(host->shownFrames(), shown + 1) << "nothing changed but the window";
     expectShows(*host, frame, dac);
 
@@ -216,7 +217,7 @@ TEST_F(Keyboard, FullScreenTogglesWithF11AndAltEnterAndRedrawsAtTheNewSize) {
     settle(*host, rec);
     EXPECT_EQ(host->picture(), (PixelRect{53, 0, 533, 400}));
     shown = host->shownFrames();
-    host->present(frame, dac, false);
+    present(frame, dac);
     EXPECT_EQ(host->shownFrames(), shown + 1);
     expectShows(*host, frame, dac);
 }

@@ -14,7 +14,8 @@ TEST(Present, TheWindowShowsTheFrameInThePalettesColoursSharpAndLetterboxed) {
         ASSERT_TRUE(host);
         Recorder rec;
         settle(*host, rec);
-        host->present(frame, dac, true);
+        Presenter present(*host);
+        present(frame, dac);
         expectShows(*host, frame, dac);
         // Every row of the picture is equally tall.
         EXPECT_EQ(host->picture().h % 200, 0);
@@ -26,12 +27,13 @@ TEST(Present, DrawsOnlyWhenSomethingChangedOrTheWindowNeedsIt) {
     ASSERT_TRUE(host);
     Recorder rec;
     settle(*host, rec);
+    Presenter present(*host);
     const DacPalette dac = gameDac();
     FrameBuffer frame = pattern();
-    host->present(frame, dac, true);
+    present(frame, dac);
     const std::uint64_t first = host->shownFrames();
-    host->present(frame, dac, false);
-    host->present(frame, dac, false);
+    present(frame, dac);
+    present(frame, dac);
     EXPECT_EQ(host->shownFrames(), first);
 
     SDL_Event e{};
@@ -40,11 +42,11 @@ TEST(Present, DrawsOnlyWhenSomethingChangedOrTheWindowNeedsIt) {
     e.window.windowID = host->windowId();
     push(e);
     host->pump(rec);
-    host->present(frame, dac, false);
+    present(frame, dac);
     EXPECT_EQ(host->shownFrames(), first + 1);
 
     frame[0] = 7;
-    host->present(frame, dac, true);
+    present(frame, dac);
     EXPECT_EQ(host->shownFrames(), first + 2);
 }
 
@@ -53,9 +55,10 @@ TEST(Present, ChangesAreRedrawnWhereTheyAreAndTheRestStays) {
     ASSERT_TRUE(host);
     Recorder rec;
     settle(*host, rec);
+    Presenter present(*host);
     DacPalette dac = gameDac();
     FrameBuffer frame = pattern();
-    host->present(frame, dac, true);
+    present(frame, dac);
     // The corners, a digit-sized block, a single column and a single row.
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -65,19 +68,19 @@ TEST(Present, ChangesAreRedrawnWhereTheyAreAndTheRestStays) {
         }
     }
     const std::uint64_t before = host->shownFrames();
-    host->present(frame, dac, true);
+    present(frame, dac);
     EXPECT_EQ(host->shownFrames(), before + 1);
     expectShows(*host, frame, dac);
 
     // A new colour for one entry redraws everything in it.
     dac[3 * 28] = 0;
-    host->present(frame, dac, true);
+    present(frame, dac);
     expectShows(*host, frame, dac);
 
     // A new window size gives new pixels to draw on.
     SDL_SetWindowSize(SDL_GetWindowFromID(host->windowId()), 900, 700);
     settle(*host, rec);
-    host->present(frame, dac, false);
+    present(frame, dac);
     EXPECT_EQ(host->picture(), (PixelRect{50, 50, 800, 600}));
     expectShows(*host, frame, dac);
 }

@@ -27,7 +27,9 @@ TEST(ChangedRects, BandsOfRowsWithTheirChangedColumns) {
     for (const Case& c : cases) {
         FrameBuffer before{}, now{};
         for (auto [x, y] : c.changed) now[y * 320 + x] = 9;
-        const Changes got = changedRects(before, now);
+        FrameHistory history;
+        history.compare(before, {});
+        const Changes got = changedRects(history.compare(now, {}));
         EXPECT_EQ(std::vector<ScreenRect>(got.rects.begin(), got.rects.begin() + got.count),
                   c.expected)
             << c.name;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "game/program.hpp"
 #include "run/state_json.hpp"
@@ -40,15 +41,20 @@ void Runner::scheduleAction(const Action& a) {
         return;
     }
     case ActionKind::Shot:
-        host_.at(at, [this, file = a.file, fail](platform::HostEvents& sink) {
-            if (auto error = host_.savePng(file); !error.empty()) fail(sink, error);
+    case ActionKind::Dump: {
+        // Taken from the picture as refresh R presents it; a failure ends the run at the pump
+        // that follows, among the other actions of R.
+        auto error = std::make_shared<std::string>();
+        host_.captureAt(at, [error, png = a.kind == ActionKind::Shot, file = a.file](
+                                const FrameBuffer& frame, const platform::DacPalette& palette) {
+            *error = png ? platform::HeadlessHost::savePng(file, frame, palette)
+                         : platform::HeadlessHost::saveRaw(file, frame);
+        });
+        host_.at(at, [error, fail](platform::HostEvents& sink) {
+            if (!error->empty()) fail(sink, *error);
         });
         return;
-    case ActionKind::Dump:
-        host_.at(at, [this, file = a.file, fail](platform::HostEvents& sink) {
-            if (auto error = host_.saveRaw(file); !error.empty()) fail(sink, error);
-        });
-        return;
+    }
     case ActionKind::State:
         host_.at(at, [this, file = a.file, fail](platform::HostEvents& sink) {
             std::ofstream out(file, std::ios::trunc);

@@ -64,6 +64,14 @@ void HeadlessHost::sleepUntil(std::uint64_t when) {
 }
 
 void HeadlessHost::pump(HostEvents& sink) {
+    if (presented_ == 0) {
+        // Captures of refresh 0: the screen before any present.
+        static const FrameBuffer blank{};
+        static const DacPalette black{};
+        for (auto it = captures_.begin(); it != captures_.end() && it->first == 0;
+             it = captures_.erase(it))
+            it->second(blank, black);
+    }
     if (!heldShifts_.empty()) {
         const std::uint64_t taken = sink.keyStrokesTaken();
         const std::size_t before = heldShifts_.size();
@@ -80,36 +88,46 @@ void HeadlessHost::pump(HostEvents& sink) {
     }
 }
 
-void HeadlessHost::present(const FrameBuffer& frame, const DacPalette& palette, bool changed) {
+void HeadlessHost::present(const Frame& frame) {
     ++presented_;
-    if (changed) {
-        ++changedPresents_;
-        frame_ = frame;
-        palette_ = palette;
+    if (keepLast_) {
+        const FrameChanges& c = frame.changes();
+        c.apply(frame.pixels(), frame_);
+        if (c.palette) palette_ = frame.palette();
     }
-    for (auto& listener : listeners_) listener(presented_, frame_, palette_, changed);
+    if (!listeners_.empty()) {
+        const bool changed = frame.changes().any();
+        for (auto& listener : listeners_)
+            listener(presented_, frame.pixels(), frame.palette(), changed);
+    }
     for (auto it = captures_.begin(); it != captures_.end() && it->first <= presented_;
-         it = captures_.erase(it)) {
-        const std::string error =
-            it->second.extension() == ".png" ? savePng(it->second) : saveRaw(it->second);
-        if (!error.empty()) captureErrors_.push_back(error);
-    }
+         it = captures_.erase(it))
+        it->second(frame.pixels(), frame.palette());
+}
+
+void HeadlessHost::captureAt(std::uint64_t refresh, Capture capture) {
+    captures_.emplace(refresh, std::move(capture));
 }
 
 void HeadlessHost::captureAt(std::uint64_t refresh, std::filesystem::path file) {
-    captures_.emplace(refresh, std::move(file));
+    captureAt(refresh, [this, file = std::move(file)](const FrameBuffer& f, const DacPalette& p) {
+        const std::string error =
+            file.extension() == ".png" ? savePng(file, f, p) : saveRaw(file, f);
+        if (!error.empty()) captureErrors_.push_back(error);
+    });
 }
 
-std::string HeadlessHost::saveRaw(const std::filesystem::path& file) const {
+std::string HeadlessHost::saveRaw(const std::filesystem::path& file, const FrameBuffer& frame) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(frame_.data()),
-              static_cast<std::streamsize>(frame_.size()));
+    out.write(reinterpret_cast<const char*>(frame.data()),
+              static_cast<std::streamsize>(frame.size()));
     out.close();
     return out ? std::string{} : file.string() + ": cannot be written";
 }
 
-std::string HeadlessHost::savePng(const std::filesystem::path& file) const {
-    return writeIndexedPng(file, frame_, palette_);
+std::string HeadlessHost::savePng(const std::filesystem::path& file, const FrameBuffer& frame,
+                                  const DacPalette& palette) {
+    return writeIndexedPng(file, frame, palette);
 }
 
 FileSystem& HeadlessHost::fileSystem() {

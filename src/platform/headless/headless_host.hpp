@@ -42,22 +42,29 @@ class HeadlessHost : public Host {
     // Scheduled actions that have not run yet.
     std::size_t pending() const { return schedule_.size(); }
 
-    // --- Captures.
+    // --- Captures. The host looks at the picture only for these: a present that nothing
+    // asks about costs nothing.
     std::uint64_t presented() const { return presented_; }
-    std::uint64_t changedPresents() const { return changedPresents_; }
-    // What the last present showed (all 0 before the first).
+    // From now on, lastFrame() and lastPalette() follow the presents.
+    void keepLastFrame() { keepLast_ = true; }
+    // What the last present showed (all 0 before the first, or before keepLastFrame()).
     const FrameBuffer& lastFrame() const { return frame_; }
     const DacPalette& lastPalette() const { return palette_; }
-    // Called at every present, after lastFrame() has been updated.
+    // Called at every present, after lastFrame() has been updated; `changed` tells whether the
+    // frame or the palette differs from the last present that anything looked at.
     void onPresent(PresentListener listener) { listeners_.push_back(std::move(listener)); }
-    // Writes the frame of present number R (counted from 1) when it happens: an indexed PNG in
-    // that moment's palette when `file` ends in ".png", else the 64000 raw bytes. Errors are
-    // collected in captureErrors().
+    // Calls `capture` with the frame and palette of present number R (counted from 1) when it
+    // happens; for R = 0, with the blank screen of before the first present, at the first pump.
+    using Capture = std::function<void(const FrameBuffer& frame, const DacPalette& palette)>;
+    void captureAt(std::uint64_t refresh, Capture capture);
+    // Writes the frame of present number R: an indexed PNG in that moment's palette when `file`
+    // ends in ".png", else the 64000 raw bytes. Errors are collected in captureErrors().
     void captureAt(std::uint64_t refresh, std::filesystem::path file);
     const std::vector<std::string>& captureErrors() const { return captureErrors_; }
-    // The last presented frame, now. Empty string on success, else the reason.
-    std::string saveRaw(const std::filesystem::path& file) const;
-    std::string savePng(const std::filesystem::path& file) const;
+    // Empty string on success, else the reason.
+    static std::string saveRaw(const std::filesystem::path& file, const FrameBuffer& frame);
+    static std::string savePng(const std::filesystem::path& file, const FrameBuffer& frame,
+                               const DacPalette& palette);
 
     // --- Time, for tests: the clock moves on by `ns` without a yield point, like a stall.
     void advance(std::uint64_t ns) { now_ += ns; }
@@ -67,7 +74,7 @@ class HeadlessHost : public Host {
     void sleepUntil(std::uint64_t when) override;
     void pump(HostEvents& sink) override;
     bool hasMouse() const override { return mouse_; }
-    void present(const FrameBuffer& frame, const DacPalette& palette, bool changed) override;
+    void present(const Frame& frame) override;
     std::filesystem::path directory() const override { return directory_; }
     FileSystem& fileSystem() override;
 
@@ -83,14 +90,14 @@ class HeadlessHost : public Host {
     bool mouse_;
     std::uint64_t now_ = 0;
     std::uint64_t presented_ = 0;
-    std::uint64_t changedPresents_ = 0;
     std::multimap<std::uint64_t, Action> schedule_; // equal keys keep their insertion order
     std::uint8_t heldFlags_ = 0;
     std::vector<HeldShift> heldShifts_;
+    bool keepLast_ = false;
     FrameBuffer frame_{};
     DacPalette palette_{};
     std::vector<PresentListener> listeners_;
-    std::multimap<std::uint64_t, std::filesystem::path> captures_;
+    std::multimap<std::uint64_t, Capture> captures_; // equal keys keep their insertion order
     std::vector<std::string> captureErrors_;
 };
 

@@ -13,18 +13,14 @@ constexpr int kBandGap = 4; // rows; changes closer than this share a rectangle
 
 } // namespace
 
-Changes changedRects(const FrameBuffer& before, const FrameBuffer& now) {
+Changes changedRects(const FrameChanges& changes) {
     Changes c;
     bool overflow = false;
     int lastChanged = -kBandGap - 1;
-    for (int y = 0; y < kHeight; ++y) {
-        const std::uint8_t* a = before.data() + y * kWidth;
-        const std::uint8_t* b = now.data() + y * kWidth;
-        if (std::memcmp(a, b, kWidth) == 0) continue;
-        int x0 = 0;
-        while (a[x0] == b[x0]) ++x0;
-        int x1 = kWidth - 1;
-        while (a[x1] == b[x1]) --x1;
+    for (int y = changes.firstRow; y <= changes.lastRow && y < kHeight; ++y) {
+        const RowSpan span = changes.rows[y];
+        if (span.empty()) continue;
+        const int x0 = span.x0, x1 = span.x1;
         if (c.count > 0 && (y - lastChanged <= kBandGap || overflow)) {
             ScreenRect& r = c.rects[c.count - 1];
             r.x0 = std::min(r.x0, x0);

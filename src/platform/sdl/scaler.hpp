@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/types.hpp"
+#include "platform/frame.hpp"
 #include "platform/sdl/letterbox.hpp"
 
 namespace blockshift::platform::sdl {
@@ -23,9 +24,9 @@ struct Changes {
     int count = 0;
 };
 
-// Where `now` differs from `before`: bands of rows, each with the columns that changed in it.
-// Rows a few apart share a band; beyond kMax bands, one rectangle covers them all.
-Changes changedRects(const FrameBuffer& before, const FrameBuffer& now);
+// The changed rows as bands, each with the columns that changed in it. Rows a few apart share
+// a band; beyond kMax bands, one rectangle covers them all.
+Changes changedRects(const FrameChanges& changes);
 
 class Scaler {
   public:

@@ -39,7 +39,6 @@ struct SdlHost::Impl {
     FrameBuffer frame{};  // what the window shows
     DacPalette palette{}; // in which colours
     std::array<std::uint32_t, 256> colours{};
-    bool hasFrame = false;
     bool redrawAll = true; // the surface is new, or the colours changed
     bool repaint = true;   // the window system lost what it showed
     std::uint64_t shown = 0;
@@ -364,31 +363,23 @@ void SdlHost::pump(HostEvents& sink) {
     }
 }
 
-void SdlHost::present(const FrameBuffer& frame, const DacPalette& palette, bool changed) {
+void SdlHost::present(const Frame& frame) {
     Impl& m = *impl_;
-    const bool fresh = changed || !m.hasFrame;
-    if (m.obscured()) {
-        if (fresh) {
-            m.frame = frame;
-            m.palette = palette;
-            m.hasFrame = true;
+    // Hidden or minimised, nothing is looked at or drawn: the first present after it asks for
+    // everything that changed meanwhile.
+    if (m.obscured() || !m.ensureSurface()) return;
+    const FrameChanges& changes = frame.changes();
+    Changes rects;
+    if (changes.any()) {
+        changes.apply(frame.pixels(), m.frame);
+        if (changes.palette) {
+            m.palette = frame.palette();
             m.redrawAll = true;
+        } else if (!m.redrawAll) {
+            rects = changedRects(changes);
         }
-        return;
     }
-    if (!m.ensureSurface()) return;
-    Changes changes;
-    if (fresh) {
-        if (!m.hasFrame || palette != m.palette) {
-            m.redrawAll = true;
-        } else {
-            changes = changedRects(m.frame, frame);
-        }
-        m.frame = frame;
-        m.palette = palette;
-        m.hasFrame = true;
-    }
-    if (m.redrawAll || m.repaint || changes.count > 0) m.show(changes);
+    if (m.redrawAll || m.repaint || rects.count > 0) m.show(rects);
 }
 
 std::filesystem::path SdlHost::directory() const {

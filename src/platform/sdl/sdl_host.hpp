@@ -35,7 +35,7 @@ class SdlHost final : public Host {
     void sleepUntil(std::uint64_t when) override;
     void pump(HostEvents& sink) override;
     bool hasMouse() const override { return true; }
-    void present(const FrameBuffer& frame, const DacPalette& palette, bool changed) override;
+    void present(const Frame& frame) override;
     std::filesystem::path directory() const override;
     FileSystem& fileSystem() override; // replaces save files durably (synced)
 
