@@ -40,21 +40,46 @@ x.#####.x
 x.#####.x
 )";
 
+// Two players, side by side.
+constexpr const char* kPlayersIcon = R"(
+.##....##.
+.##....##.
+..........
+####..####
+####..####
+####..####
+.##....##.
+.##....##.
+)";
+
+// A cup, for the best times.
+constexpr const char* kCupIcon = R"(
+#######
+#######
+.#####.
+.#####.
+..###..
+...#...
+..###..
+.#####.
+)";
+
 struct Label {
     Sprite normal;
     Sprite pressed;
 };
 
 Label labelOf(int command, int ink, int lit) {
-    const auto two = [&](const char* top, const char* bottom, int c) {
-        const Sprite a = lettering(Face::Caption, top, c);
-        const Sprite b = lettering(Face::Caption, bottom, c);
-        Sprite s(std::max(a.width, b.width), 11);
-        s.draw(a, (s.width - a.width) / 2, 0);
-        s.draw(b, (s.width - b.width) / 2, 6);
+    // A pictogram and a number beside it, on one line, centred on each other.
+    const auto beside = [](const Sprite& a, const Sprite& b) {
+        Sprite s(a.width + 2 + b.width, std::max(a.height, b.height));
+        s.draw(a, 0, (s.height - a.height) / 2);
+        s.draw(b, a.width + 2, (s.height - b.height) / 2);
         return s;
     };
+    const auto icon = [](const char* art, int c) { return parseArt(art, "#=" + std::to_string(c)); };
     const auto big = [&](const char* text, int c) { return lettering(Face::Label, text, c, true); };
+    const auto label = [&](const char* text, int c) { return lettering(Face::Label, text, c); };
     switch (command) {
     case 1: return {big("1", ink), big("1", lit)};
     case 2: return {big("2", ink), big("2", lit)};
@@ -68,10 +93,15 @@ Label labelOf(int command, int ink, int lit) {
     }
     case 7: return {big("+", ink), big("+", lit)};
     case 8: return {big("-", ink), big("-", lit)};
-    case 9: return {two("PRAC-", "TICE", ink), two("PRAC-", "TICE", lit)};
-    case 10: return {two("TWO", "PLAYER", ink), two("TWO", "PLAYER", lit)};
+    case 9:
+        return {lettering(Face::Caption, "TRAIN", ink), lettering(Face::Caption, "TRAIN", lit)};
+    case 10:
+        return {beside(label("2", ink), icon(kPlayersIcon, ink)),
+                beside(label("2", lit), icon(kPlayersIcon, lit))};
     case 11: return {big("QUIT", ink), big("QUIT?", lit)};
-    case 12: return {two("BEST", "TIMES", ink), two("BEST", "TIMES", lit)};
+    case 12:
+        return {beside(icon(kCupIcon, ink), label("10", ink)),
+                beside(icon(kCupIcon, lit), label("10", lit))};
     case 13: return {big("SAVE", ink), big("SAVE", lit)};
     case 14: return {big("LOAD", ink), big("LOAD", lit)};
     default: throw std::runtime_error("no such command");

@@ -1,6 +1,9 @@
-// The hourglass between the control panel and the board: two glass chambers in a wooden stand.
-// The game paints the sand inside the chambers and copies one of the neck images over the
-// neck on every frame; the rest of the glass is part of the level picture.
+// The hourglass between the control panel and the board: two glass bulbs between brass caps.
+// The game paints the sand in two 13-pixel-wide chambers inside the bulbs and copies one of the
+// neck images over the waist on every frame; the rest of the glass is part of the level picture.
+#include <algorithm>
+#include <cmath>
+
 #include "art.hpp"
 #include "look.hpp"
 
@@ -15,38 +18,49 @@ constexpr int kChamberX = 114, kChamberWidth = 13;
 constexpr int kUpperY = 19, kLowerY = 109, kChamberRows = 73;
 constexpr int kNeckX = 112, kNeckY = 92, kNeckWidth = 16, kNeckRows = 15;
 constexpr int kCentre = kChamberX + kChamberWidth / 2; // x 120, the grain's column
+constexpr int kTop = kUpperY - 1, kBottom = kLowerY + kChamberRows; // the glass's end rows
 
-constexpr int kBacking = kAbyss;
-// Glass two pixels thick, lit from the left.
-constexpr int kOuterLeft = kSteel, kInnerLeft = kIce, kInnerRight = kSky, kOuterRight = kSteelDark;
-constexpr int kWoodLight = kAmber, kWood = kOlive, kWoodShade = kRust;
+// Glass: a thin wall lit from the left, with a glint down the left of each bulb.
+constexpr int kWallLeft = kIce, kWallRight = kSteel, kGlint = kWhite, kEdge = kAbyss;
+constexpr int kBrassLight = kYellow, kBrass = kAmber, kBrassShade = kOlive;
 
-// Inner left wall of the neck, as a distance from the centre column, row by row: the upper bulb
-// narrows to a one-pixel waist at row 7 and the lower one opens again.
+// Inner half-width of the waist, row by row: the upper bulb narrows to a one-pixel waist at row
+// 7 and the lower one opens again.
 constexpr int kNeckHalfWidth[kNeckRows] = {7, 6, 5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6, 7, 7};
 
-int halfWidthAt(int y) {
+// Half-width of a bulb's inside at screen row y: the chamber's 6 (and its wall) at the waist and
+// at the caps, swelling to 9 in between. Rows of the waist take the neck table.
+int bulbHalfWidth(int y) {
     if (y >= kNeckY && y < kNeckY + kNeckRows) return kNeckHalfWidth[y - kNeckY];
-    return 7;
+    const bool upper = y < kNeckY;
+    // 0 at the cap, 1 at the waist.
+    const double t = upper ? double(y - kTop) / double(kNeckY - kTop)
+                           : double(kBottom - y) / double(kBottom - kNeckY - kNeckRows + 1);
+    const double swell = std::sin(3.14159265 * std::pow(std::clamp(t, 0.0, 1.0), 0.7));
+    return 7 + static_cast<int>(std::lround(2.4 * swell));
 }
 
-// The glass of one row, centred on x 120, for screen row y: walls and what lies between.
+// One row of the glass for screen row y, centred on x 120: the walls and the inside between
+// them, which is `inside` in the chamber's columns and empty glass (0) beside them.
 template <typename Put> void glassRow(int y, int inside, Put put) {
-    const int h = halfWidthAt(y);
-    for (int x = kCentre - h + 1; x <= kCentre + h - 1; ++x) put(x, inside);
-    put(kCentre - h, kInnerLeft);
-    put(kCentre + h, kInnerRight);
-    put(kCentre - h - 1, kOuterLeft);
-    put(kCentre + h + 1, kOuterRight);
+    const int h = bulbHalfWidth(y);
+    for (int x = kCentre - h + 1; x <= kCentre + h - 1; ++x)
+        put(x, x >= kChamberX && x < kChamberX + kChamberWidth ? inside : kBlack);
+    put(kCentre - h, kWallLeft);
+    put(kCentre + h, kWallRight);
+    put(kCentre - h - 1, kEdge);
+    put(kCentre + h + 1, kEdge);
 }
 
 } // namespace
 
 Sprite neckLook(int frame) {
-    Sprite s(kNeckWidth, kNeckRows, kBacking);
-    for (int r = 0; r < kNeckRows; ++r)
+    // Beside the waist the image shows the black of the niche.
+    Sprite s(kNeckWidth, kNeckRows, kBlack);
+    for (int r = 0; r < kNeckRows; ++r) {
         glassRow(kNeckY + r, r <= 7 ? kSandAbove : kBlack,
                  [&](int x, int c) { s.set(x - kNeckX, r, c); });
+    }
     // Sand runs towards the waist: a glint slides down each slope, one row an image.
     const int step = frame % 8;
     if (step < 6) {
@@ -62,30 +76,33 @@ Sprite neckLook(int frame) {
 }
 
 void drawHourglass(Canvas& c) {
-    const int top = kUpperY - 1, bottom = kLowerY + kChamberRows; // the glass's end rows
-    c.fill(kCentre - 10, top - 1, 21, bottom - top + 3, kBacking);
-    // Posts, lit from the left.
-    for (const int px : {kCentre - 13, kCentre + 11}) {
-        c.fill(px, top - 1, 1, bottom - top + 3, kWoodLight);
-        c.fill(px + 1, top - 1, 1, bottom - top + 3, kWood);
-        c.fill(px + 2, top - 1, 1, bottom - top + 3, kWoodShade);
-    }
-    // Caps, with a brass rim.
-    for (const int y : {top - 7, bottom + 2}) {
-        c.fill(kCentre - 14, y, 29, 6, kWood);
-        c.frame(kCentre - 14, y, 29, 6, kBlack);
-        c.bevel(kCentre - 13, y + 1, 27, 4, kWoodLight, kWoodShade);
-        c.fill(kCentre - 12, y + (y < 100 ? 4 : 1), 25, 1, kYellow);
-    }
-    // The glass: chambers, neck and the lower bulb's shoulders; the sand as a turn begins.
-    for (int y = top + 1; y < bottom; ++y)
+    // A black niche with rounded corners, two pixels clear of the left markers at x 134.
+    const int nx = kCentre - 11, ny = kTop - 9, nw = 23, nh = kBottom - kTop + 19;
+    c.fill(nx + 1, ny, nw - 2, nh, kBlack);
+    c.fill(nx, ny + 1, nw, nh - 2, kBlack);
+    // The glass: chambers, waist and bulbs, with the sand as a turn begins.
+    for (int y = kTop + 1; y < kBottom; ++y)
         glassRow(y, y < kNeckY ? kSandAbove : kBlack, [&](int x, int col) { c.set(x, y, col); });
-    // Rounded ends.
-    for (const int y : {top, bottom}) {
-        c.fill(kCentre - 6, y, 13, 1, y == top ? kInnerRight : kOuterRight);
-        c.set(kCentre - 7, y, kOuterLeft);
-        c.set(kCentre + 7, y, kOuterRight);
-        c.fill(kCentre - 5, y == top ? y - 1 : y + 1, 11, 1, kOuterRight);
+    // Glints: a short bright streak and a dot down the left of each bulb.
+    for (const int y0 : {kTop + 6, kLowerY + 12})
+        for (int y = y0; y < y0 + 30; ++y) {
+            const int h = bulbHalfWidth(y);
+            if (h >= 8 && (y - y0) % 12 < 9) c.set(kCentre - h + 1, y, kGlint);
+        }
+    // The glass's rounded ends, under the caps.
+    for (const int y : {kTop, kBottom}) {
+        c.fill(kCentre - 6, y, 13, 1, y == kTop ? kWallLeft : kWallRight);
+        c.set(kCentre - 7, y, kEdge);
+        c.set(kCentre + 7, y, kEdge);
+    }
+    // Brass caps, rounded at their ends, with a rim where they hold the glass.
+    for (const int y : {kTop - 7, kBottom + 1}) {
+        c.fill(kCentre - 10, y + 1, 21, 5, kBrass);
+        c.fill(kCentre - 11, y + 2, 23, 3, kBrass);
+        c.fill(kCentre - 10, y + 1, 21, 1, kBrassLight);
+        c.fill(kCentre - 11, y + 2, 1, 3, kBrassLight);
+        c.fill(kCentre - 10, y + 5, 21, 1, kBrassShade);
+        c.fill(kCentre + 11, y + 2, 1, 3, kBrassShade);
     }
     c.draw(neckLook(0), kNeckX, kNeckY);
 }

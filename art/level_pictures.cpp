@@ -25,20 +25,28 @@ struct Theme {
     std::vector<int> titleRamp;
     int titleOutline;
     int caption, captionShadow;
+    // The tray that holds the hourglass, the board and its markers, flat so that nothing of the
+    // background runs into a marker; none on level 1, whose markers sit on the brushed steel.
+    bool tray;
+    int trayFace, trayLight, trayDark;
 };
 
 const Theme kThemes[kLevels] = {
     // Brushed steel on blue steel.
-    {kIce, kDeep, kAbyss, kIce, kAbyss, {kWhite, kIce, kSky, kSteel, kSteelDark}, kAbyss, kAbyss, kSky},
-    // Bronze on mahogany.
-    {kAmber, kRust, kBlack, kAmber, kBlack, {kWhite, kYellow, kYellow, kAmber, kOlive}, kRust, kBlack, kAmber},
+    {kIce, kDeep, kAbyss, kIce, kAbyss, {kWhite, kIce, kSky, kSteel, kSteelDark}, kAbyss, kAbyss, kSky,
+     false, 0, 0, 0},
+    // Bronze and olive wood on mahogany.
+    {kAmber, kRust, kBlack, kAmber, kBlack, {kWhite, kYellow, kYellow, kAmber, kOlive}, kRust, kBlack, kAmber,
+     true, kMaroon, kAmber, kBlack},
     // Pale jade on green marble.
-    {kMint, kForest, kBlack, kMint, kBlack, {kWhite, kMint, kLime, kGreen, kForest}, kBlack, kBlack, kMint},
+    {kMint, kForest, kBlack, kMint, kBlack, {kWhite, kMint, kLime, kGreen, kForest}, kBlack, kBlack, kMint,
+     true, kMoss, kMint, kBlack},
     // Slate under a night sky.
-    {kLavender, kAbyss, kBlack, kLavender, kPurple, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kBlack, kLavender},
+    {kLavender, kAbyss, kBlack, kLavender, kPurple, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kBlack, kLavender,
+     true, kDusk, kLavender, kBlack},
 };
 
-// The screen's background, behind the board and the markers.
+// The screen's background, around the panel and the tray.
 int groundColour(int level, int x, int y) {
     switch (level) {
     case 0: {
@@ -48,30 +56,24 @@ int groundColour(int level, int x, int y) {
         return rampColour({kAbyss, kNight, kDeep, kSlate}, 0.1 + 0.35 * row + 0.5 * streak, x, y);
     }
     case 1: {
-        // Mahogany planks, 20 rows each, their ends staggered.
+        // Mahogany planks, 20 rows each, with long dark grain lines.
         const int plank = y / 20;
-        const int seam = static_cast<int>(noise(plank, 0, 21) % 200) + 60;
-        if (y % 20 == 0 || (x == seam && y % 20 != 0)) return kBlack;
-        const double grain = smoothNoise(x * 0.06 + plank * 31.0, y * 1.2, 3, 3, 22);
-        const double figure = smoothNoise(x, y + plank * 57, 40, 2, 23);
-        const double v = 0.2 + 0.6 * grain * (0.5 + figure) - (y % 20 == 19 ? 0.25 : 0);
-        return rampColour({kBlack, kRust, kRust, kMaroon}, v, x, y);
+        if (y % 20 == 0) return kBlack;
+        const double grain = std::sin(y * 1.9 + plank * 2.0 + smoothNoise(x, plank * 40.0, 70, 2, 22) * 6.0);
+        return grain > 0.93 ? kRust : kMaroon;
     }
     case 2: {
-        // Green marble: soft bands bent by turbulence, crossed by thin dark and pale veins.
-        const double t = smoothNoise(x, y, 60, 4, 31);
+        // Green marble: soft bands bent by turbulence, without a dither.
+        const double t = smoothNoise(x, y, 60, 3, 31);
         const double band = 0.5 + 0.5 * std::sin(x * 0.025 + y * 0.045 + t * 9.0);
-        const double vein = std::abs(std::sin(x * 0.02 - y * 0.012 + smoothNoise(x, y, 45, 3, 32) * 8.0));
-        if (vein < 0.025) return kBlack;
-        if (vein > 0.998) return kMint;
-        return rampColour({kForest, kForest, kGreen, kMoss}, 0.1 + 0.8 * band, x, y);
+        return band > 0.8 ? kGreen : band > 0.25 ? kForest : kMoss;
     }
     default: {
-        // Night: purple nebulae drifting over black, and stars.
-        const double cloud = smoothNoise(x, y, 45, 4, 41);
+        // Night: a faint nebula over black, and a few stars.
+        const double cloud = smoothNoise(x, y, 45, 3, 41);
         const std::uint32_t star = noise(x, y, 42) % 1000;
-        if (star < 4) return star < 1 ? kWhite : kLavender;
-        return rampColour({kBlack, kBlack, kPurple, kDusk}, std::max(0.0, (cloud - 0.38) * 2.2), x, y);
+        if (star < 3) return star < 1 ? kWhite : kLavender;
+        return cloud > 0.62 ? kPurple : cloud > 0.5 ? kDusk : kBlack;
     }
     }
 }
@@ -84,18 +86,20 @@ int panelColour(int level, int x, int y) {
         return streak > 0.7 ? kSky : streak < 0.25 ? kSteelDark : kSteel;
     }
     case 1: {
-        // Oiled olive wood with a fine dark grain.
-        const double streak = smoothNoise(x, y * 10.0, 30, 2, 24);
-        return streak < 0.2 ? kRust : kOlive;
+        // Olive wood; the grain runs the whole width in unbroken, gently bent lines.
+        const int bent = y + static_cast<int>(std::floor(smoothNoise(x, y / 9, 80, 2, 24) * 6.0));
+        return bent % 9 == 0 ? kRust : kOlive;
     }
     case 2: {
+        // Jade with a few soft veins.
         const double t = smoothNoise(x, y, 50, 3, 33);
         const double vein = std::abs(std::sin(x * 0.05 - y * 0.04 + t * 6.0));
-        return vein < 0.025 ? kForest : vein > 0.995 ? kMint : kMoss;
+        return vein < 0.04 ? kForest : kMoss;
     }
     default: {
-        const std::uint32_t fleck = noise(x, y, 43) % 1000;
-        return fleck < 30 ? kPurple : fleck > 980 ? kLavender : kDusk;
+        // Slate in faint strata.
+        const int bent = y + static_cast<int>(std::floor(smoothNoise(x, y / 16, 60, 2, 43) * 5.0 + x * 0.08));
+        return bent % 16 == 0 ? kPurple : kDusk;
     }
     }
 }
@@ -165,6 +169,15 @@ void drawBoardWell(Canvas& c, const Theme& t, int level) {
     sunkenWell(c, t, m.x0, m.y0 - 1, w, w + 1);
 }
 
+// The tray: from beside the panel to the right edge, top to bottom, round the hourglass and the
+// markers with a few pixels to spare.
+void drawTray(Canvas& c, const Theme& t) {
+    if (!t.tray) return;
+    c.fill(107, 5, 210, 190, t.trayFace);
+    c.frame(106, 4, 212, 192, kBlack);
+    c.bevel(107, 5, 210, 190, t.trayLight, t.trayDark);
+}
+
 void drawMarkers(Canvas& c, int level) {
     const auto zones = data::lineZonesOf(std::uint16_t(level));
     const std::size_t n = zones.size() / 4;
@@ -195,8 +208,9 @@ void drawLevelPicture(Canvas& c, int level) {
     sunkenWell(c, t, 4, 141, 55, 55); // the small board view
     sunkenWell(c, t, 64, 159, 36, 16); // the counter
     drawZeros(c, 66, 161, 4);
-    drawCaption(c, t, "MOVES", 62, 151);
+    drawCaption(c, t, "MOVES", 61, 151);
     drawButtons(c, t);
+    drawTray(c, t);
     drawHourglass(c);
     drawBoardWell(c, t, level);
     drawMarkers(c, level);

@@ -1,5 +1,7 @@
-// The line markers around the big board: small plates with an arrow the way the line moves.
-// Each level has plates of its own colours; the highlighted look is lit gold, the same on all.
+// The line markers around the big board: plates with a dark outline and an arrow the way the
+// line moves. Each level has plates of its own colours; the highlighted look is the same plate
+// lit up, its face bright and its arrow dark, so a selected marker stands out from its row
+// without leaving the level's colours.
 #include <stdexcept>
 
 #include "art.hpp"
@@ -16,34 +18,40 @@ struct PlateColours {
     int rim, light, face, dark, arrow, arrowShadow;
 };
 
-constexpr PlateColours kNormal[kLevels] = {
-    {kAbyss, kIce, kSteel, kDeep, kWhite, kNight},
-    {kRust, kAmber, kOlive, kRust, kAmber, kRust},
-    {kForest, kMint, kGreen, kForest, kWhite, kForest},
-    {kAbyss, kLavender, kPurple, kAbyss, kWhite, kAbyss},
+struct LevelPlates {
+    PlateColours normal, lit;
 };
-// Lit gold with a red arrow; on the small plates, where the arrow fills the plate, the arrow
-// itself glows yellow on red.
-constexpr PlateColours kLit = {kRust, kWhite, kYellow, kAmber, kRed, kMaroon};
-constexpr PlateColours kLitSmall = {kMaroon, kYellow, kRed, kMaroon, kYellow, kMaroon};
 
-// An arrow pointing up inside a w x h box: a head as wide as the box allows, then a shaft.
+constexpr LevelPlates kPlates[kLevels] = {
+    // Blue steel; lit, the plate glows ice blue.
+    {{kAbyss, kIce, kSteel, kDeep, kWhite, kNight}, {kWhite, kWhite, kCyan, kAzure, kAbyss, kSky}},
+    // Dark bronze with a cream arrow; lit, polished gold with a dark arrow.
+    {{kDarkGrey, kAmber, kOlive, kRust, kYellow, kRust}, {kWhite, kWhite, kYellow, kAmber, kMaroon, kAmber}},
+    // Jade; lit, pale jade.
+    {{kAbyss, kGreen, kForest, kAbyss, kWhite, kAbyss}, {kWhite, kWhite, kLime, kGreen, kForest, kMint}},
+    // Violet on slate; lit, pink starlight.
+    {{kDarkGrey, kLavender, kPurple, kDarkGrey, kWhite, kDarkGrey}, {kWhite, kWhite, kPink, kLavender, kAbyss, kLavender}},
+};
+
+// An arrow pointing up in a box `w` wide: a head of rows 2, 4, 6, ... (or 1, 3, 5, ... for an
+// odd width) as wide as the box, then a shaft a third as wide, down to `h` rows.
 Sprite upArrow(int w, int h) {
     Sprite a(w, h);
-    const int centreLeft = (w - 1) / 2, centreRight = w / 2; // one or two middle columns
-    const int head = (w + 1) / 2;                              // rows of the head
-    int shaft = std::max(1, w / 3);
+    const int head = (w + 1) / 2;
+    int shaft = std::max(1, (w + 1) / 3);
     if ((shaft & 1) != (w & 1)) ++shaft;
     int y = 0;
-    for (; y < head && y < h; ++y)
-        for (int x = centreLeft - y; x <= centreRight + y; ++x) a.set(x, y, 1);
+    for (; y < head && y < h; ++y) {
+        const int half = w - 2 * (head - 1 - y); // width of this row of the head
+        for (int x = (w - half) / 2; x < (w + half) / 2; ++x) a.set(x, y, 1);
+    }
     const int s0 = (w - shaft) / 2;
     for (; y < h; ++y)
         for (int x = s0; x < s0 + shaft; ++x) a.set(x, y, 1);
     return a;
 }
 
-// The arrow of `direction` for a marker of w x h.
+// The arrow of `direction` for a box of w x h.
 Sprite arrowFor(int direction, int w, int h) {
     switch (direction) {
     case 1: return upArrow(w, h);
@@ -61,24 +69,34 @@ Sprite markerLook(int level, int direction, bool highlighted) {
     const bool column = direction == 1 || direction == 3;
     const int w = column ? m.columnMarkerWidth : m.rowMarkerWidth;
     const int h = column ? m.columnMarkerHeight : m.rowMarkerHeight;
-    const bool small = std::min(w, h) < 11;
-    const PlateColours& c = highlighted ? (small ? kLitSmall : kLit) : kNormal[level];
+    const PlateColours& c = highlighted ? kPlates[level].lit : kPlates[level].normal;
+    const int across = column ? w : h, along = column ? h : w;
 
     Sprite s(w, h, c.face);
     s.frame(0, 0, w, h, c.rim);
-    s.bevel(1, 1, w - 2, h - 2, c.light, c.dark);
+    // A bevel where the plate has room for one beside its arrow; the narrow plates of levels 3
+    // and 4 are lit along their length only.
+    if (across >= 11) {
+        s.bevel(1, 1, w - 2, h - 2, c.light, c.dark);
+    } else if (column) {
+        s.fill(1, 1, 1, h - 2, c.light);
+    } else {
+        s.fill(1, 1, w - 2, 1, c.light);
+    }
 
-    // On the small plates of levels 3 and 4 the arrow takes all the room inside the rim.
-    const int across = column ? w : h, along = column ? h : w;
-    const int margin = across >= 16 ? 3 : across >= 11 ? 2 : across >= 8 ? 1 : 0;
-    const int aw = across - 2 * margin;
-    const int ah = std::min(along - 2 * margin, 3 * ((aw + 1) / 2));
-    Sprite arrow = column ? arrowFor(direction, aw, ah) : arrowFor(direction, ah, aw);
+    // Inside the rim and the bevel; the head as wide as that leaves.
+    // On the narrowest plates (level 4) the head's widest row reaches across the rim, so that it
+    // is two pixels wider than the shaft on each side.
+    const int inset = across >= 16 ? 3 : across >= 11 ? 2 : across >= 8 ? 1 : 0;
+    const int aw = across - 2 * inset;
+    const int endInset = across >= 16 ? 3 : 2;
+    const int ah = std::min(along - 2 * endInset, 4 * ((aw + 1) / 2) + 1);
+    const Sprite arrow = column ? arrowFor(direction, aw, ah) : arrowFor(direction, ah, aw);
     const int ax = (w - arrow.width) / 2, ay = (h - arrow.height) / 2;
-    if (!small)
+    if (across >= 11)
         for (int y = 0; y < arrow.height; ++y)
             for (int x = 0; x < arrow.width; ++x)
-                if (arrow.at(x, y) > 0 && ax + x + 1 < w - 1 && ay + y + 1 < h - 1)
+                if (arrow.at(x, y) > 0 && ax + x + 1 < w - 2 && ay + y + 1 < h - 2)
                     s.set(ax + x + 1, ay + y + 1, c.arrowShadow);
     for (int y = 0; y < arrow.height; ++y)
         for (int x = 0; x < arrow.width; ++x)

@@ -1,6 +1,9 @@
-// Board tiles: a bevelled square in the cell's own colour, lit from the top left, so the big
-// board shows the same pattern as the small view, which paints the colour itself.
+// Board tiles: a square in the cell's own colour, so the big board shows the same pattern as the
+// small view, which paints the colour itself. Every colour also has a mark of its own, drawn in
+// a lighter or darker shade of it, so that two colours a player cannot tell apart still make
+// two different tiles: the same mark on every level, twice as large on the big tiles.
 #include <stdexcept>
+#include <string>
 
 #include "art.hpp"
 #include "data/board_views.hpp"
@@ -49,6 +52,59 @@ Shades shadesOf(int c) {
     }
 }
 
+struct Mark {
+    int colour;
+    const char* rows; // 4 x 4, '#' marked, rows separated by '|'
+    bool light;       // drawn in the light shade, else in the dark one
+};
+
+// Colours that look alike (the blues and slates, the whites and greys, the reds and greens
+// that a colour-blind player confuses) have marks of different kinds: solid or open, straight
+// or slanted, one piece or several.
+constexpr Mark kMarks[] = {
+    {kWhite, "....|....|....|....", false},  // plain
+    {kIce, "#.#.|.#.#|#.#.|.#.#", false},    // fine check
+    {kCyan, ".##.|####|####|.##.", false},   // round blob
+    {kGrey, "#..#|....|....|#..#", false},    // four corners
+    {kDarkGrey, "####|#..#|#..#|####", true}, // open square
+    {kMoss, "#.#.|#.#.|#.#.|#.#.", true},    // upright stripes
+    {kSteel, "####|....|####|....", true},   // level stripes
+    {kSlate, "#..#|.##.|.##.|#..#", true},   // cross
+    {kNight, "....|.##.|.##.|....", true},   // dot
+    {kAzure, "#...|.#..|..#.|...#", true},   // falling slant
+    {kBlue, ".##.|#..#|#..#|.##.", true},    // ring
+    {kLavender, "##..|##..|..##|..##", false}, // coarse check
+    {kDusk, "#.#.|....|#.#.|....", true},    // dots
+    {kPurple, "#...|##..|###.|####", true},  // wedge
+    {kRose, "...#|..#.|.#..|#...", true},    // rising slant
+    {kPink, "####|....|....|####", false},   // top and bottom bars
+    {kRed, "#...|#...|#...|####", true},     // corner
+    {kMaroon, "#..#|.##.|....|....", true},  // vee
+    {kRust, "##..|##..|##..|##..", true},    // left half
+    {kAmber, "##..|##..|....|....", true},   // small square
+    {kYellow, ".##.|#..#|....|....", false}, // roof
+    {kMint, "....|....|####|####", false},   // lower half
+    {kLime, "####|.##.|.##.|.##.", false},   // tee
+    {kGreen, "....|####|####|....", true},   // band
+    {kForest, ".##.|.##.|.##.|.##.", true},  // upright bar
+};
+
+const Mark& markOf(int c) {
+    for (const Mark& m : kMarks)
+        if (m.colour == c) return m;
+    throw std::runtime_error("no tile mark for colour " + std::to_string(c));
+}
+
+// The mark of colour `c` drawn at (x, y) with each of its pixels `scale` pixels square.
+void drawMark(Sprite& s, int c, int x, int y, int scale) {
+    const Mark& m = markOf(c);
+    const Shades sh = shadesOf(c);
+    const int ink = m.light ? sh.light : sh.dark;
+    for (int r = 0; r < 4; ++r)
+        for (int col = 0; col < 4; ++col)
+            if (m.rows[r * 5 + col] == '#') s.fill(x + col * scale, y + r * scale, scale, scale, ink);
+}
+
 } // namespace
 
 Sprite tileLook(int level, int c) {
@@ -57,23 +113,28 @@ Sprite tileLook(int level, int c) {
     Sprite s(size, size, c);
     switch (level) {
     case 0:
-        // A cushion: two-pixel bevel and an inset ring a third of the way in.
+        // A cushion: a two-pixel bevel round the mark.
         s.bevel(0, 0, size, size, sh.light, sh.dark, 2);
-        s.bevel(4, 4, size - 8, size - 8, sh.dark, sh.light);
+        drawMark(s, c, 4, 4, 2);
         s.set(2, 2, kWhite);
         break;
     case 1:
         s.bevel(0, 0, size, size, sh.light, sh.dark);
-        s.set(1, 1, sh.light);
-        s.set(2, 2, kWhite);
+        drawMark(s, c, 3, 3, 1);
         break;
     case 2:
-        // These tiles abut; the black last row and column keep the cells apart.
-        s.bevel(0, 0, size - 1, size - 1, sh.light, sh.dark);
+        // These tiles abut; the black last row and column keep the cells apart and are the
+        // shadow to the lit top and left edges.
+        s.fill(0, 0, size - 1, 1, sh.light);
+        s.fill(0, 0, 1, size - 1, sh.light);
         s.fill(size - 1, 0, 1, size, kBlack);
         s.fill(0, size - 1, size, 1, kBlack);
+        drawMark(s, c, 2, 2, 1);
         break;
-    case 3: s.bevel(0, 0, size, size, sh.light, sh.dark); break;
+    case 3:
+        // Too small for a bevel beside the mark: the gap between the cells frames them.
+        drawMark(s, c, 1, 1, 1);
+        break;
     default: throw std::runtime_error("no such level");
     }
     return s;

@@ -3,6 +3,7 @@
 // text can stand the panels are black.
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "art.hpp"
 #include "letters.hpp"
@@ -56,38 +57,66 @@ void centred(Canvas& c, const Sprite& s, int left, int width, int y, int shadow)
     drawWithShadow(c, s, left + (width - s.width) / 2, y, shadow);
 }
 
+// The pattern restored: four blocks of 2 x 2 bevelled tiles in the colours of the first level,
+// in a black window, centred on x.
+void restoredPattern(Canvas& c, int centre, int y, const int (&faces)[4]) {
+    constexpr int kTile = 7, kBlock = 2 * kTile + 1, kGap = 3;
+    const int w = 4 * kBlock + 3 * kGap;
+    const int x0 = centre - w / 2;
+    textWell(c, x0 - 2, y - 2, w + 4, kBlock + 4);
+    for (int b = 0; b < 4; ++b)
+        for (int t = 0; t < 4; ++t) {
+            const int x = x0 + b * (kBlock + kGap) + (t % 2) * (kTile + 1);
+            const int ty = y + (t / 2) * (kTile + 1);
+            const int face = faces[b];
+            const int light = face == kMaroon ? kRed : face == kForest ? kGreen : face == kBlue ? kLavender
+                            : face == kGrey ? kWhite : kGrey;
+            const int dark = face == kMaroon ? kRust : face == kForest ? kAbyss : face == kBlue ? kAbyss
+                           : face == kGrey ? kDarkGrey : kBlack;
+            block(c, x, ty, kTile, face, light, dark);
+        }
+}
+
+// A four-pointed sparkle.
+void sparkle(Canvas& c, int x, int y, int colour, bool big) {
+    c.set(x, y, kWhite);
+    for (const int d : {1, 2}) {
+        if (d == 2 && !big) break;
+        c.set(x - d, y, colour);
+        c.set(x + d, y, colour);
+        c.set(x, y - d, colour);
+        c.set(x, y + d, colour);
+    }
+}
+
 void drawSolved(Canvas& c) {
     const int x0 = 0, y0 = 0;
-    const double cx = x0 + kEndWidth / 2.0, cy = y0 + 40.0;
-    // A sunburst: rays turning about the lettering, deep blue fading into the night.
+    const double cx = x0 + kEndWidth / 2.0, cy = y0 + 30.0;
+    // Broad rays in two dark blues turning about the title; no dither, so the lettering stands
+    // on a quiet ground.
     for (int y = y0; y < y0 + kEndRows; ++y)
         for (int x = x0; x < x0 + kEndWidth; ++x) {
             const double dx = x - cx, dy = (y - cy) * 1.6;
             const double angle = std::atan2(dy, dx), r = std::sqrt(dx * dx + dy * dy);
-            const bool ray = std::fmod(angle + 7 * 3.14159265, 3.14159265 / 8) < 3.14159265 / 16;
-            const double v = 1.0 - std::min(1.0, r / 110.0);
-            c.set(x, y, rampColour(ray ? std::vector<int>{kAbyss, kNight, kDeep, kSlate, kSteel}
-                                       : std::vector<int>{kBlack, kAbyss, kNight, kDeep, kSlate},
-                                   v, x, y));
+            const bool ray = std::fmod(angle + 7 * 3.14159265, 3.14159265 / 6) < 3.14159265 / 12;
+            c.set(x, y, r < 60 ? (ray ? kDeep : kNight) : (ray ? kNight : kAbyss));
         }
     c.frame(x0, y0, kEndWidth, kEndRows, kBlack);
     c.bevel(x0 + 1, y0 + 1, kEndWidth - 2, kEndRows - 2, kYellow, kOlive, 2);
     c.frame(x0 + 3, y0 + 3, kEndWidth - 6, kEndRows - 6, kAmber);
 
     centred(c, bigWord("solved", {kWhite, kYellow, kYellow, kAmber, kAmber, kOlive}), x0,
-            kEndWidth, y0 + 13, kRust);
-    centred(c, shadeRows(fontLettering("well done", 1), {kWhite, kIce, kSky}), x0, kEndWidth,
-            y0 + 41, kAbyss);
-    // The pattern restored: a row of blocks in order, each in its colour.
-    constexpr int kColours[] = {kMaroon, kRed, kAmber, kYellow, kLime, kGreen, kCyan, kAzure, kBlue, kPurple};
-    constexpr int kLight[] = {kRed, kAmber, kYellow, kWhite, kMint, kLime, kWhite, kCyan, kLavender, kPink};
-    constexpr int kDark[] = {kRust, kMaroon, kOlive, kAmber, kGreen, kForest, kAzure, kNight, kAbyss, kDusk};
-    for (int i = 0; i < 10; ++i) block(c, x0 + 16 + i * 13, y0 + 62, 12, kColours[i], kLight[i], kDark[i]);
-    for (int i = 0; i < 10; ++i)
-        block(c, x0 + 16 + i * 13, y0 + 75, 12, kColours[9 - i], kLight[9 - i], kDark[9 - i]);
+            kEndWidth, y0 + 11, kBlack);
+    centred(c, outlined(fontLettering("well done", kWhite), kBlack), x0, kEndWidth, y0 + 40,
+            kBlack);
+    for (const auto& [x, y, big] : {std::tuple{14, 14, true}, {146, 20, true}, {24, 44, false},
+                                     {136, 46, false}, {10, 30, false}, {150, 36, false}})
+        sparkle(c, x0 + x, y0 + y, kYellow, big);
+    constexpr int kFaces[4] = {kMaroon, kForest, kBlue, kGrey};
+    restoredPattern(c, x0 + kEndWidth / 2, y0 + 62, kFaces);
 }
 
-// An hourglass run out, 9 x 17.
+// An hourglass run out, 9 x 15.
 constexpr const char* kEmptyGlass = R"(
 ooooooooo
 .o#####o.
@@ -108,38 +137,36 @@ ooooooooo
 
 void drawLost(Canvas& c) {
     const int x0 = 0, y0 = kEndRows;
+    // Deep red, darkening in even bands towards the foot; no dither.
     for (int y = y0; y < y0 + kEndRows; ++y)
-        for (int x = 0; x < kEndWidth; ++x) {
-            const double v = 0.85 - 0.75 * (y - y0) / double(kEndRows) +
-                             0.15 * (smoothNoise(x, y, 12, 2, 61) - 0.5);
-            c.set(x, y, rampColour({kBlack, kRust, kMaroon}, v, x, y));
-        }
+        for (int x = 0; x < kEndWidth; ++x)
+            c.set(x, y, y - y0 < 57 ? kMaroon : y - y0 == 57 ? kBlack : kRust);
     c.frame(x0, y0, kEndWidth, kEndRows, kBlack);
     c.bevel(x0 + 1, y0 + 1, kEndWidth - 2, kEndRows - 2, kRed, kRust, 2);
-    c.frame(x0 + 3, y0 + 3, kEndWidth - 6, kEndRows - 6, kMaroon);
+    c.frame(x0 + 3, y0 + 3, kEndWidth - 6, kEndRows - 6, kBlack);
 
     centred(c, bigWord("time up", {kWhite, kYellow, kAmber, kRed, kRed, kMaroon}), x0, kEndWidth,
-            y0 + 13, kBlack);
-    centred(c, shadeRows(fontLettering("player 1 wins", 1), {kWhite, kGrey, kGrey}), x0, kEndWidth,
-            y0 + 41, kBlack);
+            y0 + 11, kBlack);
+    centred(c, outlined(fontLettering("player 1 wins", kWhite), kBlack), x0, kEndWidth, y0 + 40,
+            kBlack);
     const Sprite glass = parseArt(kEmptyGlass, "o=27 #=8 r=25");
-    for (const int gx : {10, kEndWidth - 10 - glass.width}) c.draw(glass, x0 + gx, y0 + 35);
-    // The pattern left unsolved: the same blocks, dull and out of order.
-    constexpr int kOrder[] = {3, 7, 0, 9, 5, 1, 8, 4, 6, 2};
-    for (int i = 0; i < 10; ++i) {
-        const int shade = kOrder[i] % 3;
-        const int face = shade == 0 ? kDarkGrey : shade == 1 ? kGrey : kMoss;
-        block(c, x0 + 16 + i * 13, y0 + 62, 12, face, kGrey, kBlack);
-        block(c, x0 + 16 + i * 13, y0 + 75, 12, kOrder[9 - i] % 2 ? kDarkGrey : kRust, kGrey, kBlack);
-    }
+    for (const int gx : {9, kEndWidth - 9 - glass.width}) c.draw(glass, x0 + gx, y0 + 36);
+    // The pattern left undone: the same four blocks, gone grey.
+    constexpr int kFaces[4] = {kDarkGrey, kGrey, kDarkGrey, kGrey};
+    restoredPattern(c, x0 + kEndWidth / 2, y0 + 62, kFaces);
 }
 
 void drawBestTimesPanel(Canvas& c) {
     const int x0 = kPanelX, y0 = 0;
     metalPlate(c, x0, y0, kPanelWidth, kBestRows, 2);
     // Names from x 23 of the panel, times from x 98, ten rows of 9 from y 6, 12 apart; a time
-    // reaches at most x 157.
-    textWell(c, x0 + 21, y0 + 4, 137, 122);
+    // reaches at most x 157, one pixel short of the edge, so the list's window runs into the
+    // plate's right edge, and the title stands in the six rows above the first name.
+    textWell(c, x0 + 21, y0 + 6, kPanelWidth - 22, 121);
+    c.fill(x0 + kPanelWidth - 1, y0, 1, kBestRows, kBlack);
+    c.fill(x0 + 1, y0 + 1, kPanelWidth - 2, 5, kDeep);
+    const Sprite title = lettering(Face::Caption, "BEST TIMES", kYellow);
+    c.draw(title, x0 + 21 + (kPanelWidth - 22 - title.width) / 2, y0 + 1);
     for (int i = 1; i < 10; ++i)
         for (int x = x0 + 23; x < x0 + 156; x += 2) c.set(x, y0 + 4 + 12 * i, kAbyss);
     for (int i = 0; i < 10; ++i) {

@@ -1,6 +1,8 @@
-// Renders the screens the game composes from the built pictures into <build>/screens/*.png, to
-// be looked at. Disabled by default: run test_display --gtest_also_run_disabled_tests
-// --gtest_filter='*Screens*'.
+// Renders the screens the game composes from the built pictures, each level in every state a
+// player sees it (idle, in play with a mouse and a keyboard selection, mid-slide, paused, every
+// dialog), at 1x and 3x, to be looked at. Disabled by default: run test_display
+// --gtest_also_run_disabled_tests --gtest_filter='*Screens*'. The PNGs go into the folder that
+// BLOCKSHIFT_SCREENS_DIR names, else into <build>/screens.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "core/level_table.hpp"
 #include "core/random.hpp"
 #include "core/scrambler.hpp"
+#include "data/best_times_text.hpp"
 #include "data/levels.hpp"
 #include "data/palette.hpp"
 #include "data/record_texts.hpp"
@@ -28,6 +31,7 @@
 #include "platform/headless/headless_host.hpp"
 #include "platform/headless/png_io.hpp"
 #include "platform/pc.hpp"
+#include "records/best_times.hpp"
 
 namespace blockshift::display {
 namespace {
@@ -35,6 +39,11 @@ namespace {
 std::filesystem::path artDir() {
     const char* dir = std::getenv("BLOCKSHIFT_ART_DIR");
     return dir != nullptr ? dir : "art";
+}
+
+std::filesystem::path outDir() {
+    const char* dir = std::getenv("BLOCKSHIFT_SCREENS_DIR");
+    return dir != nullptr ? std::filesystem::path(dir) : artDir().parent_path() / "screens";
 }
 
 platform::DacPalette dac() {
@@ -49,7 +58,7 @@ struct Screens : ::testing::Test {
     platform::Pc pc{host};
     std::unique_ptr<Game> game = std::make_unique<Game>(pc);
     Game& g = *game;
-    std::filesystem::path out = artDir().parent_path() / "screens";
+    std::filesystem::path out = outDir();
 
     void SetUp() override {
         std::filesystem::create_directories(out);
@@ -63,6 +72,7 @@ struct Screens : ::testing::Test {
         core::loadTarget(g.puzzle.currentBoard, index);
         core::scrambleBoard(g.puzzle.currentBoard, index, static_cast<std::uint16_t>(scramble),
                             g.puzzle.random, static_cast<std::uint16_t>(1234 + index));
+        records::resetBestTimes(g);
     }
     // The screen as it is, and three times as large to look at.
     void save(const std::string& name) {
@@ -82,51 +92,132 @@ struct Screens : ::testing::Test {
                 .lineZones[data::lineZoneIndex(g.puzzle.level.boardSize, direction, line)];
         return screenOffset(r.x1, r.y1);
     }
+    void clock(unsigned h, unsigned m, unsigned s) {
+        drawDigitPair(g, std::uint8_t(h / 10), std::uint8_t(h % 10), screenOffset(32, 52));
+        drawDigitPair(g, std::uint8_t(m / 10), std::uint8_t(m % 10), screenOffset(56, 52));
+        drawDigitPair(g, std::uint8_t(s / 10), std::uint8_t(s % 10), screenOffset(80, 52));
+    }
+    void highlight(unsigned direction, unsigned line) {
+        g.play.currentMove = makeMove(direction, line);
+        g.play.markerPosition = marker(direction, line);
+        drawMarker(g, true);
+    }
+    void type(const char* letters, std::uint16_t pen) {
+        for (; *letters; ++letters)
+            pen = static_cast<std::uint16_t>(pen + drawGlyph(g, std::uint8_t(*letters), pen));
+    }
 };
 
 TEST_F(Screens, DISABLED_Render) {
     for (std::uint16_t index = 0; index < 4; ++index) {
-        const std::string n = std::to_string(index + 1);
+        const std::string n = "level" + std::to_string(index + 1);
         level(index, 30);
         const auto& level = g.puzzle.level;
-        // A game under way: the scrambled board big and the target small, with the counter,
-        // the clock, the hourglass and a pressed start/stop button.
+
+        // Idle: the target big, the next game's scramble small, the scramble count.
+        drawBigView(g, core::levelTarget(index));
+        drawSmallView(g, g.puzzle.currentBoard);
+        showCounter(g, 10);
+        save(n + "_idle");
+
+        // A game under way: the scrambled board big and the target small, the counter, the
+        // clock (every digit shows in one of the two), the hourglass, start/stop pressed,
+        // and a marker of each orientation lit by the mouse.
         drawBigView(g, g.puzzle.currentBoard);
         drawSmallView(g, core::levelTarget(index));
-        showCounter(g, 137);
-        drawDigitPair(g, 0, 1, screenOffset(32, 52));
-        drawDigitPair(g, 2, 3, screenOffset(56, 52));
-        drawDigitPair(g, 4, 5, screenOffset(80, 52));
+        showCounter(g, 6789);
+        clock(1, 23, 45);
         drawButton(g, 5, kOn);
         g.hourglass = {};
         game::resetHourglass(g);
         for (int f = 0; f < 3000; ++f) game::stepHourglass(g);
-        save("level" + n + "_game");
+        highlight(1, 2);
+        highlight(2, 1);
+        save(n + "_play_mouse");
+        const FrameBuffer playing = g.screen();
 
-        // The idle look: the scrambled board in the small view as well.
-        drawSmallView(g, g.puzzle.currentBoard);
-        save("level" + n + "_both_views");
-
-        // Keyboard selection of a column, then a row.
+        // Keyboard play: the two frames of a column selection and of a row selection.
+        drawSmallView(g, core::levelTarget(index));
+        showCounter(g, 110);
+        clock(0, 11, 10);
         g.play.keySelection = makeMove(1, 2);
         drawSelectionFrames(g);
         g.play.keySelection = makeMove(2, level.boardSize - 1);
         drawSelectionFrames(g);
-        save("level" + n + "_selection");
+        save(n + "_play_keys");
 
         // Half-way through a slide: a row in levels 1 and 4, a column in levels 2 and 3, with
         // the moving marker highlighted.
         const unsigned direction = index == 0 || index == 3 ? 4 : 3;
-        g.play.currentMove = makeMove(direction, 3);
-        g.play.markerPosition = marker(direction, 3);
-        drawMarker(g, true);
+        highlight(direction, 3);
         prepareSlide(g);
         g.play.slideOffset = 0;
         for (unsigned f = 0; f <= level.slideFrames / 2; ++f) drawSlideFrame(g);
-        save("level" + n + "_slide_half");
+        save(n + "_slide_half");
         for (unsigned f = level.slideFrames / 2 + 1; f <= level.slideFrames; ++f) drawSlideFrame(g);
         drawMarker(g, false);
-        save("level" + n + "_slide_done");
+        save(n + "_slide_done");
+        g.screen() = playing;
+
+        // The pause: a black screen with its one line.
+        const FrameBuffer before = g.screen();
+        g.screen().fill(0);
+        drawText(g, data::gamePausedText.data());
+        save(n + "_paused");
+        g.screen() = before;
+
+        // Every dialog, each over the game as it stood.
+        const auto dialog = [&](const std::string& name, auto draw) {
+            saveDialogArea(g);
+            draw();
+            save(n + "_" + name);
+            restoreDialogArea(g);
+        };
+        dialog("get_ready_1", [&] {
+            drawFilePanel(g);
+            drawText(g, data::getReadyPlayer1Text.data());
+        });
+        dialog("get_ready_2", [&] {
+            drawFilePanel(g);
+            drawText(g, data::getReadyPlayer2Text.data());
+        });
+        dialog("save", [&] {
+            drawFilePanel(g);
+            drawText(g, data::kSaveGameText.data());
+            drawText(g, data::kFileNameText.data());
+            type("mmmmmmm", data::kFileNameFieldAt);
+        });
+        dialog("load", [&] {
+            drawFilePanel(g);
+            drawText(g, data::kLoadGameText.data());
+            drawText(g, data::kFileNameText.data());
+            type("tesk", data::kFileNameFieldAt);
+        });
+        dialog("loaderror", [&] {
+            drawFilePanel(g);
+            drawText(g, data::kLoadErrorText.data());
+        });
+        dialog("solved", [&] {
+            copyRect(g.screen(), g.pictures.winSheet, 0, screenOffset(80, 50), 97, 160);
+        });
+        dialog("time_up", [&] {
+            copyRect(g.screen(), g.pictures.winSheet, screenOffset(0, 97), screenOffset(80, 50),
+                     97, 160);
+        });
+        dialog("best_times", [&] { records::showBestTimes(g); });
+        dialog("best_entry", [&] {
+            // A new best time in the second row, its name half typed.
+            g.clock.hours = 1;
+            g.clock.minutes = 23;
+            g.clock.seconds = 45;
+            records::showBestTimes(g);
+            records::findBestRank(g);
+            records::insertBestTime(g);
+            records::insertBlankName(g);
+            records::showBestTimes(g);
+            type("ann", std::uint16_t(data::kBestNameOffset +
+                                      data::kBestRowPitch * g.records.bestRank));
+        });
     }
 
     // The last row and column of level 4, whose strips take in the row below and the column
@@ -142,29 +233,11 @@ TEST_F(Screens, DISABLED_Render) {
     }
     save("level4_last_line_slides");
 
-    // The dialogs over level 1.
-    level(0, 30);
-    drawBigView(g, g.puzzle.currentBoard);
-    saveDialogArea(g);
-    drawFilePanel(g);
-    drawText(g, data::getReadyPlayer2Text.data());
-    save("dialog_get_ready");
-    restoreDialogArea(g);
-    saveDialogArea(g);
-    drawFilePanel(g);
-    drawText(g, data::kSaveGameText.data());
-    drawText(g, data::kFileNameText.data());
-    for (std::uint16_t pen = screenOffset(160, 100); const char ch : std::string("abcdefg"))
-        pen = static_cast<std::uint16_t>(pen + drawGlyph(g, static_cast<std::uint8_t>(ch), pen));
-    save("dialog_save");
-    restoreDialogArea(g);
-    copyRect(g.screen(), g.pictures.winSheet, 0, screenOffset(80, 50), 97, 160);
-    save("dialog_end_picture");
-    restoreDialogArea(g);
-    drawText(g, data::gamePausedText.data());
+    // Every glyph of the font.
+    g.screen().fill(0);
     constexpr data::TextLine kAllGlyphs[] = {{8, 4, "abcdefghijklmnopqrstuvwxyz..:0123456789"}};
     drawText(g, data::makeTextBlock<data::textBlockSize(kAllGlyphs)>(kAllGlyphs).data());
-    save("paused_and_font");
+    save("font");
 }
 
 } // namespace

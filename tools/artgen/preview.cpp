@@ -2,6 +2,8 @@
 // the game's drawing, so the art can be judged in place.
 #include "preview.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -27,14 +29,44 @@ platform::DacPalette dac() {
     return p;
 }
 
-std::string save(const std::filesystem::path& file, const Screen& s) {
+// The palette as a player with a colour-vision deficiency sees it: the linear-light matrices of
+// Machado, Oliveira and Fernandes (2009) at full severity, for protanopia, deuteranopia and
+// tritanopia.
+constexpr double kDeficiencies[3][3][3] = {
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}},
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}},
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}},
+};
+constexpr const char* kDeficiencyNames[3] = {"protanopia", "deuteranopia", "tritanopia"};
+
+double toLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double toEncoded(double v) {
+    v = std::clamp(v, 0.0, 1.0);
+    return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+}
+
+platform::DacPalette simulated(const platform::DacPalette& p, const double (&m)[3][3]) {
+    platform::DacPalette out{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        double rgb[3];
+        for (std::size_t k = 0; k < 3; ++k) rgb[k] = toLinear(p[i * 3 + k] / 63.0);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double v = m[k][0] * rgb[0] + m[k][1] * rgb[1] + m[k][2] * rgb[2];
+            out[i * 3 + k] = static_cast<std::uint8_t>(std::lround(toEncoded(v) * 63.0));
+        }
+    }
+    return out;
+}
+
+std::string save(const std::filesystem::path& file, const Screen& s,
+                 const platform::DacPalette& palette = dac()) {
     constexpr int kScale = 3;
     std::vector<std::uint8_t> big(std::size_t(kWidth * kHeight * kScale * kScale));
     for (int y = 0; y < kHeight * kScale; ++y)
         for (int x = 0; x < kWidth * kScale; ++x)
             big[std::size_t(y * kWidth * kScale + x)] =
                 s[std::size_t((y / kScale) * kWidth + x / kScale)];
-    return platform::writeIndexedPng(file, big.data(), kWidth * kScale, kHeight * kScale, dac());
+    return platform::writeIndexedPng(file, big.data(), kWidth * kScale, kHeight * kScale, palette);
 }
 
 void copy(Screen& to, const Screen& from, int sx, int sy, int w, int h, int dx, int dy) {
@@ -160,6 +192,11 @@ std::string writePreviews(const std::filesystem::path& dir, const Canvas (&pictu
         }
         std::string name = "level" + std::to_string(level + 1) + "_game.png";
         if (auto e = save(dir / name, s); !e.empty()) return e;
+        // The same screen as players with each of the common colour-vision deficiencies see it.
+        for (int k = 0; k < 3; ++k) {
+            const std::string cvd = "level" + std::to_string(level + 1) + "_" + kDeficiencyNames[k] + ".png";
+            if (auto e = save(dir / cvd, s, simulated(dac(), kDeficiencies[k])); !e.empty()) return e;
+        }
 
         // The dialogs over the same screen.
         Screen d = s;

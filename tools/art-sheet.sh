@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Renders the art's contact sheet, to be looked at: every picture three times enlarged, the
+# colour-vision views, and the screens the game composes on every level (idle, in play, mid-slide,
+# paused, every dialog) at 1x and 3x.
+#   tools/art-sheet.sh OUTDIR [BUILD]   BUILD is a configured build folder (default: build)
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: tools/art-sheet.sh OUTDIR [BUILD]" >&2; exit 2; }
+out=$1
+build=${2:-build}
+cmake --build "$build" -j 4 --target blockshift-artgen test_display
+mkdir -p "$out"
+"$build/tools/artgen/blockshift-artgen" "$out/files" --preview "$out/pictures"
+BLOCKSHIFT_ART_DIR="$out/files" BLOCKSHIFT_SCREENS_DIR="$out/screens" \
+  "$build/tests/display/test_display" --gtest_also_run_disabled_tests \
+  --gtest_filter='Screens.*' >/dev/null
+echo "contact sheet in $out/pictures and $out/screens"
