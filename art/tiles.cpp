@@ -70,7 +70,7 @@ constexpr Mark kMarks[] = {
     {kMoss, "#.#.|#.#.|#.#.|#.#.", true},    // upright stripes
     {kSteel, "####|....|####|....", true},   // level stripes
     {kSlate, "#..#|.##.|.##.|#..#", true},   // cross
-    {kNight, "....|.##.|.##.|....", true},   // dot
+    {kNight, "#..#|.##.|....|....", true},   // vee
     {kAzure, "#...|.#..|..#.|...#", true},   // falling slant
     {kBlue, ".##.|#..#|#..#|.##.", true},    // ring
     {kLavender, "##..|##..|..##|..##", false}, // coarse check
@@ -79,7 +79,7 @@ constexpr Mark kMarks[] = {
     {kRose, "...#|..#.|.#..|#...", true},    // rising slant
     {kPink, "####|....|....|####", false},   // top and bottom bars
     {kRed, "#...|#...|#...|####", true},     // corner
-    {kMaroon, "#..#|.##.|....|....", true},  // vee
+    {kMaroon, "....|.##.|.##.|....", true},  // dot
     {kRust, "##..|##..|##..|##..", true},    // left half
     {kAmber, "##..|##..|....|....", true},   // small square
     {kYellow, ".##.|#..#|....|....", false}, // roof

@@ -141,6 +141,26 @@ TEST_F(BuiltArt, EachTileShowsItsCellColour) {
     }
 }
 
+// A player who cannot tell two colours apart tells their tiles apart by the mark: the pixels
+// that are not the cell's colour form a different shape on every tile of a level.
+TEST_F(BuiltArt, EveryTileOfALevelHasAShapeOfItsOwn) {
+    for (std::uint16_t level = 0; level < 4; ++level) {
+        const unsigned size = data::bigViewLayouts[level].cellSize;
+        std::map<std::vector<bool>, unsigned> shapes;
+        for (unsigned colour = 0; colour < 32; ++colour) {
+            const std::uint16_t at = data::tileTables[level][colour];
+            if (at == 0 && data::levelTargets[level][0] != colour) continue;
+            std::vector<bool> shape;
+            for (unsigned y = 0; y < size; ++y)
+                for (unsigned x = 0; x < size; ++x)
+                    shape.push_back(pixel(tiles, xOf(at) + x, yOf(at) + y) != colour);
+            const auto [other, fresh] = shapes.emplace(shape, colour);
+            EXPECT_TRUE(fresh) << "level " << level + 1 << ": colours " << other->second
+                               << " and " << colour << " have tiles of one shape";
+        }
+    }
+}
+
 TEST_F(BuiltArt, ButtonLooksDifferAndEachLevelShowsTheNormalOnes) {
     for (unsigned k = 1; k <= 14; ++k) {
         SCOPED_TRACE("button " + std::to_string(k));
