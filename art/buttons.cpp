@@ -77,7 +77,9 @@ Label labelOf(int command, int ink, int lit) {
         s.draw(b, a.width + 2, (s.height - b.height) / 2);
         return s;
     };
-    const auto icon = [](const char* art, int c) { return parseArt(art, "#=" + std::to_string(c)); };
+    const auto icon = [](const char* art, int c) {
+        return parseArt(art, "#=" + std::to_string(c));
+    };
     const auto big = [&](const char* text, int c) { return lettering(Face::Label, text, c, true); };
     const auto label = [&](const char* text, int c) { return lettering(Face::Label, text, c); };
     switch (command) {

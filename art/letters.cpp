@@ -15,6 +15,7 @@ struct Glyph {
 };
 
 // 3 x 5 capitals for captions and the small buttons; M, N and W need more width.
+// clang-format off
 constexpr Glyph kCaption[] = {
     {'A', ".#.|#.#|###|#.#|#.#"}, {'B', "##.|#.#|##.|#.#|##."}, {'C', ".##|#..|#..|#..|.##"},
     {'D', "##.|#.#|#.#|#.#|##."}, {'E', "###|#..|##.|#..|###"}, {'F', "###|#..|##.|#..|#.."},
@@ -33,6 +34,7 @@ constexpr Glyph kCaption[] = {
     {'!', "#|#|#|.|#"},           {':', ".|#|.|#|."},           {'\'', "#|#|.|.|."},
     {'+', "...|.#.|###|.#.|..."},
 };
+// clang-format on
 
 // 5 x 7 capitals for the labels of the large buttons and the panels.
 constexpr Glyph kLabel[] = {

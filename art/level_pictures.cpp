@@ -31,6 +31,7 @@ struct Theme {
     int trayFace, trayLight, trayDark;
 };
 
+// clang-format off
 const Theme kThemes[kLevels] = {
     // Brushed steel on blue steel.
     {kIce, kDeep, kAbyss, kIce, kAbyss, {kWhite, kIce, kSky, kSteel, kSteelDark}, kAbyss, kAbyss, kSky,
@@ -45,6 +46,7 @@ const Theme kThemes[kLevels] = {
     {kLavender, kAbyss, kBlack, kLavender, kPurple, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kBlack, kLavender,
      true, kDusk, kLavender, kBlack},
 };
+// clang-format on
 
 // The screen's background, around the panel and the tray.
 int groundColour(int level, int x, int y) {
@@ -59,7 +61,8 @@ int groundColour(int level, int x, int y) {
         // Mahogany planks, 20 rows each, with long dark grain lines.
         const int plank = y / 20;
         if (y % 20 == 0) return kBlack;
-        const double grain = std::sin(y * 1.9 + plank * 2.0 + smoothNoise(x, plank * 40.0, 70, 2, 22) * 6.0);
+        const double grain =
+            std::sin(y * 1.9 + plank * 2.0 + smoothNoise(x, plank * 40.0, 70, 2, 22) * 6.0);
         return grain > 0.93 ? kRust : kMaroon;
     }
     case 2: {
@@ -98,7 +101,8 @@ int panelColour(int level, int x, int y) {
     }
     default: {
         // Slate in faint strata.
-        const int bent = y + static_cast<int>(std::floor(smoothNoise(x, y / 16, 60, 2, 43) * 5.0 + x * 0.08));
+        const int bent =
+            y + static_cast<int>(std::floor(smoothNoise(x, y / 16, 60, 2, 43) * 5.0 + x * 0.08));
         return bent % 16 == 0 ? kPurple : kDusk;
     }
     }

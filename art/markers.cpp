@@ -22,6 +22,7 @@ struct LevelPlates {
     PlateColours normal, lit;
 };
 
+// clang-format off
 constexpr LevelPlates kPlates[kLevels] = {
     // Blue steel; lit, the plate glows ice blue.
     {{kAbyss, kIce, kSteel, kDeep, kWhite, kNight}, {kWhite, kWhite, kCyan, kAzure, kAbyss, kSky}},
@@ -32,6 +33,7 @@ constexpr LevelPlates kPlates[kLevels] = {
     // Violet on slate; lit, pink starlight.
     {{kDarkGrey, kLavender, kPurple, kDarkGrey, kWhite, kDarkGrey}, {kWhite, kWhite, kPink, kLavender, kAbyss, kLavender}},
 };
+// clang-format on
 
 // An arrow pointing up in a box `w` wide: a head of rows 2, 4, 6, ... (or 1, 3, 5, ... for an
 // odd width) as wide as the box, then a shaft a third as wide, down to `h` rows.

@@ -61,6 +61,7 @@ struct Mark {
 // Colours that look alike (the blues and slates, the whites and greys, the reds and greens
 // that a colour-blind player confuses) have marks of different kinds: solid or open, straight
 // or slanted, one piece or several.
+// clang-format off
 constexpr Mark kMarks[] = {
     {kWhite, "....|....|....|....", false},  // plain
     {kIce, "#.#.|.#.#|#.#.|.#.#", false},    // fine check
@@ -88,6 +89,7 @@ constexpr Mark kMarks[] = {
     {kGreen, "....|####|####|....", true},   // band
     {kForest, ".##.|.##.|.##.|.##.", true},  // upright bar
 };
+// clang-format on
 
 const Mark& markOf(int c) {
     for (const Mark& m : kMarks)
@@ -102,7 +104,8 @@ void drawMark(Sprite& s, int c, int x, int y, int scale) {
     const int ink = m.light ? sh.light : sh.dark;
     for (int r = 0; r < 4; ++r)
         for (int col = 0; col < 4; ++col)
-            if (m.rows[r * 5 + col] == '#') s.fill(x + col * scale, y + r * scale, scale, scale, ink);
+            if (m.rows[r * 5 + col] == '#')
+                s.fill(x + col * scale, y + r * scale, scale, scale, ink);
 }
 
 } // namespace

@@ -57,24 +57,20 @@ void centred(Canvas& c, const Sprite& s, int left, int width, int y, int shadow)
     drawWithShadow(c, s, left + (width - s.width) / 2, y, shadow);
 }
 
-// The pattern restored: four blocks of 2 x 2 bevelled tiles in the colours of the first level,
-// in a black window, centred on x.
-void restoredPattern(Canvas& c, int centre, int y, const int (&faces)[4]) {
+struct BlockColours {
+    int face, light, dark;
+};
+
+// Four blocks of 2 x 2 bevelled tiles in a black window, centred on x.
+void blockRow(Canvas& c, int centre, int y, const BlockColours (&blocks)[4]) {
     constexpr int kTile = 7, kBlock = 2 * kTile + 1, kGap = 3;
     const int w = 4 * kBlock + 3 * kGap;
     const int x0 = centre - w / 2;
     textWell(c, x0 - 2, y - 2, w + 4, kBlock + 4);
     for (int b = 0; b < 4; ++b)
-        for (int t = 0; t < 4; ++t) {
-            const int x = x0 + b * (kBlock + kGap) + (t % 2) * (kTile + 1);
-            const int ty = y + (t / 2) * (kTile + 1);
-            const int face = faces[b];
-            const int light = face == kMaroon ? kRed : face == kForest ? kGreen : face == kBlue ? kLavender
-                            : face == kGrey ? kWhite : kGrey;
-            const int dark = face == kMaroon ? kRust : face == kForest ? kAbyss : face == kBlue ? kAbyss
-                           : face == kGrey ? kDarkGrey : kBlack;
-            block(c, x, ty, kTile, face, light, dark);
-        }
+        for (int t = 0; t < 4; ++t)
+            block(c, x0 + b * (kBlock + kGap) + (t % 2) * (kTile + 1), y + (t / 2) * (kTile + 1),
+                  kTile, blocks[b].face, blocks[b].light, blocks[b].dark);
 }
 
 // A four-pointed sparkle.
@@ -105,15 +101,23 @@ void drawSolved(Canvas& c) {
     c.bevel(x0 + 1, y0 + 1, kEndWidth - 2, kEndRows - 2, kYellow, kOlive, 2);
     c.frame(x0 + 3, y0 + 3, kEndWidth - 6, kEndRows - 6, kAmber);
 
-    centred(c, bigWord("solved", {kWhite, kYellow, kYellow, kAmber, kAmber, kOlive}), x0,
-            kEndWidth, y0 + 11, kBlack);
+    centred(c, bigWord("solved", {kWhite, kYellow, kYellow, kAmber, kAmber, kOlive}), x0, kEndWidth,
+            y0 + 11, kBlack);
     centred(c, outlined(fontLettering("well done", kWhite), kBlack), x0, kEndWidth, y0 + 40,
             kBlack);
-    for (const auto& [x, y, big] : {std::tuple{14, 14, true}, {146, 20, true}, {24, 44, false},
-                                     {136, 46, false}, {10, 30, false}, {150, 36, false}})
+    for (const auto& [x, y, big] : {std::tuple{14, 14, true},
+                                    {146, 20, true},
+                                    {24, 44, false},
+                                    {136, 46, false},
+                                    {10, 30, false},
+                                    {150, 36, false}})
         sparkle(c, x0 + x, y0 + y, kYellow, big);
-    constexpr int kFaces[4] = {kMaroon, kForest, kBlue, kGrey};
-    restoredPattern(c, x0 + kEndWidth / 2, y0 + 62, kFaces);
+    // The pattern restored: the first level's four blocks.
+    constexpr BlockColours kRestored[4] = {{kMaroon, kRed, kRust},
+                                           {kForest, kGreen, kAbyss},
+                                           {kBlue, kLavender, kAbyss},
+                                           {kGrey, kWhite, kDarkGrey}};
+    blockRow(c, x0 + kEndWidth / 2, y0 + 62, kRestored);
 }
 
 // An hourglass run out, 9 x 15.
@@ -152,8 +156,11 @@ void drawLost(Canvas& c) {
     const Sprite glass = parseArt(kEmptyGlass, "o=27 #=8 r=25");
     for (const int gx : {9, kEndWidth - 9 - glass.width}) c.draw(glass, x0 + gx, y0 + 36);
     // The pattern left undone: the same four blocks, gone grey.
-    constexpr int kFaces[4] = {kDarkGrey, kGrey, kDarkGrey, kGrey};
-    restoredPattern(c, x0 + kEndWidth / 2, y0 + 62, kFaces);
+    constexpr BlockColours kUndone[4] = {{kDarkGrey, kGrey, kBlack},
+                                         {kGrey, kWhite, kDarkGrey},
+                                         {kDarkGrey, kGrey, kBlack},
+                                         {kGrey, kWhite, kDarkGrey}};
+    blockRow(c, x0 + kEndWidth / 2, y0 + 62, kUndone);
 }
 
 void drawBestTimesPanel(Canvas& c) {

@@ -155,8 +155,8 @@ TEST_F(BuiltArt, EveryTileOfALevelHasAShapeOfItsOwn) {
                 for (unsigned x = 0; x < size; ++x)
                     shape.push_back(pixel(tiles, xOf(at) + x, yOf(at) + y) != colour);
             const auto [other, fresh] = shapes.emplace(shape, colour);
-            EXPECT_TRUE(fresh) << "level " << level + 1 << ": colours " << other->second
-                               << " and " << colour << " have tiles of one shape";
+            EXPECT_TRUE(fresh) << "level " << level + 1 << ": colours " << other->second << " and "
+                               << colour << " have tiles of one shape";
         }
     }
 }

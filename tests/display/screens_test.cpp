@@ -201,8 +201,8 @@ TEST_F(Screens, DISABLED_Render) {
             copyRect(g.screen(), g.pictures.winSheet, 0, screenOffset(80, 50), 97, 160);
         });
         dialog("time_up", [&] {
-            copyRect(g.screen(), g.pictures.winSheet, screenOffset(0, 97), screenOffset(80, 50),
-                     97, 160);
+            copyRect(g.screen(), g.pictures.winSheet, screenOffset(0, 97), screenOffset(80, 50), 97,
+                     160);
         });
         dialog("best_times", [&] { records::showBestTimes(g); });
         dialog("best_entry", [&] {
@@ -215,8 +215,8 @@ TEST_F(Screens, DISABLED_Render) {
             records::insertBestTime(g);
             records::insertBlankName(g);
             records::showBestTimes(g);
-            type("ann", std::uint16_t(data::kBestNameOffset +
-                                      data::kBestRowPitch * g.records.bestRank));
+            type("ann",
+                 std::uint16_t(data::kBestNameOffset + data::kBestRowPitch * g.records.bestRank));
         });
     }
 

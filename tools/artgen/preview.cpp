@@ -32,14 +32,18 @@ platform::DacPalette dac() {
 // The palette as a player with a colour-vision deficiency sees it: the linear-light matrices of
 // Machado, Oliveira and Fernandes (2009) at full severity, for protanopia, deuteranopia and
 // tritanopia.
+// clang-format off
 constexpr double kDeficiencies[3][3][3] = {
     {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}},
     {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}},
     {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}},
 };
+// clang-format on
 constexpr const char* kDeficiencyNames[3] = {"protanopia", "deuteranopia", "tritanopia"};
 
-double toLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double toLinear(double v) {
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
 double toEncoded(double v) {
     v = std::clamp(v, 0.0, 1.0);
     return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
@@ -194,8 +198,10 @@ std::string writePreviews(const std::filesystem::path& dir, const Canvas (&pictu
         if (auto e = save(dir / name, s); !e.empty()) return e;
         // The same screen as players with each of the common colour-vision deficiencies see it.
         for (int k = 0; k < 3; ++k) {
-            const std::string cvd = "level" + std::to_string(level + 1) + "_" + kDeficiencyNames[k] + ".png";
-            if (auto e = save(dir / cvd, s, simulated(dac(), kDeficiencies[k])); !e.empty()) return e;
+            const std::string cvd =
+                "level" + std::to_string(level + 1) + "_" + kDeficiencyNames[k] + ".png";
+            if (auto e = save(dir / cvd, s, simulated(dac(), kDeficiencies[k])); !e.empty())
+                return e;
         }
 
         // The dialogs over the same screen.
