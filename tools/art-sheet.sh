@@ -7,10 +7,9 @@ set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: tools/art-sheet.sh OUTDIR [BUILD]" >&2; exit 2; }
 out=$1
 build=${2:-build}
-cmake --build "$build" -j 4 --target blockshift-artgen test_display
+cmake --build "$build" -j 4 --target blockshift-artgen blockshift-screens
 mkdir -p "$out"
 "$build/tools/artgen/blockshift-artgen" "$out/files" --preview "$out/pictures"
 BLOCKSHIFT_ART_DIR="$out/files" BLOCKSHIFT_SCREENS_DIR="$out/screens" \
-  "$build/tests/display/test_display" --gtest_also_run_disabled_tests \
-  --gtest_filter='Screens.*' >/dev/null
+  "$build/tools/screens/blockshift-screens" >/dev/null
 echo "contact sheet in $out/pictures and $out/screens"

@@ -1,8 +1,8 @@
 // Renders the screens the game composes from the built pictures, each level in every state a
 // player sees it (idle, in play with a mouse and a keyboard selection, mid-slide, paused, every
-// dialog), at 1x and 3x, to be looked at. Disabled by default: run test_display
-// --gtest_also_run_disabled_tests --gtest_filter='*Screens*'. The PNGs go into the folder that
-// BLOCKSHIFT_SCREENS_DIR names, else into <build>/screens.
+// dialog), at 1x and 3x, to be looked at: `cmake --build <build> --target screens`. The PNGs go
+// into the folder that BLOCKSHIFT_SCREENS_DIR names, else into <build>/screens. Written on the
+// test framework for its fixture and its checks, but not one of the tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -108,7 +108,7 @@ struct Screens : ::testing::Test {
     }
 };
 
-TEST_F(Screens, DISABLED_Render) {
+TEST_F(Screens, Render) {
     for (std::uint16_t index = 0; index < 4; ++index) {
         const std::string n = "level" + std::to_string(index + 1);
         level(index, 30);
