@@ -31,11 +31,16 @@ test: test-deps build build-asan
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@for t in $(TEST_EXTRA); do echo "== $$t =="; $(MAKE) --no-print-directory $$t || exit 1; done
 
-play: build
+# Quiet: the build's progress, then the one line that says where the game plays.
+play: deps
+	@mkdir -p $(BUILD)
+	@tools/build-progress.sh $(BUILD)/configure.log \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	@tools/build-progress.sh $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS)
 	@mkdir -p "$(DATA_DIR)"
 	@cp $(BUILD)/art/*.vga "$(DATA_DIR)/"
 	@echo "Pictures and save files live in $(DATA_DIR)"
-	cd "$(DATA_DIR)" && "$(CURDIR)/$(BUILD)/app/blockshift"
+	@"$(CURDIR)/$(BUILD)/app/blockshift" --dir "$(DATA_DIR)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
