@@ -5,12 +5,14 @@
 
 #include <cstdio>
 
+#include "raw_png.hpp"
 #include "temp_dir.hpp"
 
 namespace blockshift::platform {
 namespace {
 
 using testing::TempDir;
+using testing::writeRawPng;
 
 TEST(DacLevels, MapOntoTheFullEightBitRangeAndBack) {
     struct Case {
@@ -72,35 +74,6 @@ TEST(IndexedPng, WriteFailureIsReportedAndLeavesNoFile) {
     EXPECT_TRUE(dir.entries().empty());
 }
 
-// Writes a PNG with libpng's own API, so that the reader meets files it did not write.
-void writeRawPng(const std::filesystem::path& file, int width, int height, int depth,
-                 int colourType, int paletteEntries, const std::vector<std::uint8_t>& rowBytes,
-                 bool interlaced = false) {
-    std::FILE* f = std::fopen(file.string().c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, depth, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> colours(256);
-    for (int i = 0; i < 256; ++i)
-        colours[i] = {static_cast<png_byte>(i), static_cast<png_byte>(255 - i), 8};
-    if (colourType == PNG_COLOR_TYPE_PALETTE) {
-        png_set_PLTE(png, info, colours.data(), paletteEntries);
-        png_set_check_for_invalid_index(png, 0);
-    }
-    png_write_info(png, info);
-    const std::size_t stride = rowBytes.size() / height;
-    std::vector<png_bytep> rows(height);
-    for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(rowBytes.data() + y * stride);
-    png_write_image(png, rows.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-}
-
 TEST(IndexedPng, ReadsLowBitDepthsAndInterlacedFiles) {
     TempDir dir;
     // 4 x 2 pixels at 4 bits: indices 1 2 3 4 / 5 6 7 8.
@@ -154,6 +127,67 @@ TEST(IndexedPng, RejectsWhatIsNotAnIndexedPicture) {
         EXPECT_TRUE(image.pixels.empty()) << c.file;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.file;
     }
+}
+
+TEST(ColourPng, ReadsEveryGreyAndColourTypeAsSixteenBitSamples) {
+    TempDir dir;
+    using Pixel = std::array<std::uint16_t, 4>;
+    const struct {
+        const char* file;
+        int depth, type;
+        std::vector<std::uint8_t> bytes;
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        // Two pixels each; a 2-bit grey level 2 of 3 is 170 at 8 bits.
+        {"grey2.png",
+         2,
+         PNG_COLOR_TYPE_GRAY,
+         {0x90},
+         {{43690, 43690, 43690, 65535}, {21845, 21845, 21845, 65535}}},
+        {"grey8a.png",
+         8,
+         PNG_COLOR_TYPE_GRAY_ALPHA,
+         {7, 255, 9, 0},
+         {{1799, 1799, 1799, 65535}, {2313, 2313, 2313, 0}}},
+        {"rgb8.png",
+         8,
+         PNG_COLOR_TYPE_RGB,
+         {1, 2, 3, 4, 5, 6},
+         {{257, 514, 771, 65535}, {1028, 1285, 1542, 65535}}},
+        {"rgba8.png",
+         8,
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         {{257, 514, 771, 1028}, {1285, 1542, 1799, 2056}}},
+        {"rgb16.png",
+         16,
+         PNG_COLOR_TYPE_RGB,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {{0x0102, 0x0304, 0x0506, 65535}, {0x0708, 0x090A, 0x0B0C, 65535}}},
+    };
+    for (const auto& c : cases) {
+        writeRawPng(dir / c.file, 2, 1, c.depth, c.type, 0, c.bytes);
+        ColourImage image;
+        ASSERT_EQ(readColourPng(dir / c.file, image), "") << c.file;
+        EXPECT_EQ(image.width, 2u);
+        EXPECT_EQ(image.pixels, c.pixels) << c.file;
+        // The indexed reader refuses it, and says it is a colour PNG.
+        IndexedImage indexed;
+        bool colour = false;
+        EXPECT_NE(readIndexedPng(dir / c.file, indexed, &colour), "");
+        EXPECT_TRUE(colour) << c.file;
+    }
+    writeRawPng(dir / "index.png", 2, 1, 8, PNG_COLOR_TYPE_PALETTE, 4, {3, 1});
+    ColourImage image;
+    EXPECT_NE(readColourPng(dir / "index.png", image).find("an indexed-colour PNG"),
+              std::string::npos);
+    EXPECT_TRUE(image.pixels.empty());
+    IndexedImage indexed;
+    bool colour = true;
+    EXPECT_EQ(readIndexedPng(dir / "index.png", indexed, &colour), "");
+    EXPECT_FALSE(colour);
+    EXPECT_NE(readIndexedPng(dir / "none.png", indexed, &colour), "");
+    EXPECT_FALSE(colour);
 }
 
 TEST(IndexedPng, RejectsPicturesLargerThanTheLimit) {

@@ -1,6 +1,7 @@
 #include "convert.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -20,7 +21,9 @@ platform::DacPalette gameDac() {
     return dac;
 }
 
-std::string name(const std::filesystem::path& p) { return p.string(); }
+std::string name(const std::filesystem::path& p) {
+    return p.string();
+}
 
 // Writes next to the target and renames over it, so a failed run never leaves half a file.
 std::string writeWhole(const std::filesystem::path& file, const std::uint8_t* bytes,
@@ -63,14 +66,61 @@ std::string planarToPng(const std::filesystem::path& planar, const std::filesyst
     return platform::writeIndexedPng(png, pixels.data(), 320, 200, gameDac());
 }
 
+namespace {
+
+// The pixels of a colour PNG as palette indices: each must be exactly one of the colours 0 to
+// 31 as the indexed PNG shows them, and opaque. Entries 1 and 19 are the same colour: the
+// lower index wins.
+std::string colourIndices(const std::filesystem::path& png, const platform::ColourImage& image,
+                          Pixels& pixels) {
+    const platform::DacPalette dac = gameDac();
+    const auto level = [&dac](std::size_t i) {
+        return static_cast<std::uint16_t>(platform::dacToPngLevel(dac[i]) * 257);
+    };
+    for (std::size_t at = 0; at < kPixels; ++at) {
+        const auto& [r, g, b, a] = image.pixels[at];
+        std::size_t index = 0;
+        while (index < kColours &&
+               (level(3 * index) != r || level(3 * index + 1) != g || level(3 * index + 2) != b))
+            ++index;
+        if (index < kColours && a == 0xFFFF) {
+            pixels[at] = static_cast<std::uint8_t>(index);
+            continue;
+        }
+        char colour[40];
+        if (r % 257 == 0 && g % 257 == 0 && b % 257 == 0 && a % 257 == 0)
+            std::snprintf(colour, sizeof colour, "#%02X%02X%02X", r / 257, g / 257, b / 257);
+        else
+            std::snprintf(colour, sizeof colour, "#%04X%04X%04X", r, g, b);
+        std::string what = colour;
+        if (a != 0xFFFF) what += " with alpha " + std::to_string(a % 257 == 0 ? a / 257 : a);
+        return name(png) + ": colour " + what + " at (" + std::to_string(at % 320) + ", " +
+               std::to_string(at / 320) +
+               "), a picture uses the opaque colours 0 to 31 of the game's palette only";
+    }
+    return {};
+}
+
+} // namespace
+
 std::string pngToPlanar(const std::filesystem::path& png, const std::filesystem::path& planar) {
-    platform::IndexedImage image;
-    if (std::string e = platform::readIndexedPng(png, image); !e.empty()) return e;
-    if (image.width != 320 || image.height != 200)
-        return name(png) + ": " + std::to_string(image.width) + " x " +
-               std::to_string(image.height) + " pixels, a picture is 320 x 200";
     Pixels pixels{};
-    std::copy_n(image.pixels.begin(), kPixels, pixels.begin());
+    const auto wrongSize = [&png](std::uint32_t width, std::uint32_t height) {
+        return name(png) + ": " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, a picture is 320 x 200";
+    };
+    platform::IndexedImage image;
+    bool colour = false;
+    if (std::string e = platform::readIndexedPng(png, image, &colour); colour) {
+        platform::ColourImage rgb;
+        if (std::string e = platform::readColourPng(png, rgb); !e.empty()) return e;
+        if (rgb.width != 320 || rgb.height != 200) return wrongSize(rgb.width, rgb.height);
+        if (std::string e = colourIndices(png, rgb, pixels); !e.empty()) return e;
+    } else {
+        if (!e.empty()) return e;
+        if (image.width != 320 || image.height != 200) return wrongSize(image.width, image.height);
+        std::copy_n(image.pixels.begin(), kPixels, pixels.begin());
+    }
     std::size_t bad = 0;
     const auto file = encodePlanar(pixels, &bad);
     if (!file)

@@ -19,10 +19,16 @@ constexpr std::string_view kSynopsis = "usage: blockshift-picture to-png FILE.vg
 
 constexpr std::string_view kDetails =
     "Converts the game's picture files (320 x 200 pixels in colours 0 to 31 of the game's\n"
-    "palette) to PNG and back, so the art can be repainted in any paint program.\n"
+    "palette, as five bit-planes) to PNG and back, so the art can be repainted in any paint\n"
+    "program.\n"
     "\n"
     "  to-png    writes an indexed PNG whose palette is the game's.\n"
-    "  from-png  reads a 320 x 200 indexed PNG whose pixels are colours 0 to 31.\n"
+    "  from-png  reads a 320 x 200 PNG: an indexed one whose pixels are colours 0 to 31 (its\n"
+    "            palette is not looked at, and to-png's output comes back byte for byte), or\n"
+    "            an RGB, RGBA or grey one whose every pixel is exactly, and opaquely, one of\n"
+    "            the colours 0 to 31 as to-png's palette shows them. Entries 1 and 19 are the\n"
+    "            same colour, which becomes 1: keep a picture indexed to keep its 19s. Any\n"
+    "            other pixel is refused, naming the first one's place and colour.\n"
     "The output is written whole or not at all.\n"
     "\n"
     "Exit status: 0 on success, 1 when a file cannot be read, written or converted (one line\n"

@@ -63,6 +63,8 @@ struct Header {
     int depth = 0, colourType = 0, interlace = 0;
     png_colorp colours = nullptr;
     int colourCount = 0;
+    bool indexed = true; // what the caller wants, and on a failure what the file was
+    std::size_t rowBytes = 0;
 };
 
 // Reads the header and palette; fills `header` and returns false with a message on failure.
@@ -74,20 +76,63 @@ bool decodeHeader(png_structp png, png_infop info, Header& header, PngContext& c
     png_read_info(png, info);
     png_get_IHDR(png, info, &header.width, &header.height, &header.depth, &header.colourType,
                  &header.interlace, nullptr, nullptr);
-    if (header.colourType != PNG_COLOR_TYPE_PALETTE) {
+    const bool indexed = header.colourType == PNG_COLOR_TYPE_PALETTE;
+    if (indexed != header.indexed) {
+        header.indexed = indexed;
         std::snprintf(context.message, sizeof context.message,
-                      "not an indexed-colour PNG (colour type %d)", header.colourType);
+                      indexed ? "an indexed-colour PNG"
+                              : "not an indexed-colour PNG (colour type %d)",
+                      header.colourType);
         return false;
     }
-    if (!png_get_PLTE(png, info, &header.colours, &header.colourCount) || header.colourCount < 1) {
-        std::snprintf(context.message, sizeof context.message, "no palette");
-        return false;
+    if (indexed) {
+        if (!png_get_PLTE(png, info, &header.colours, &header.colourCount) ||
+            header.colourCount < 1) {
+            std::snprintf(context.message, sizeof context.message, "no palette");
+            return false;
+        }
+        if (header.depth < 8) png_set_packing(png);
+    } else {
+        // Every grey or colour type as red, green, blue, alpha: low grey depths to 8 bits, a
+        // transparent colour (tRNS) to alpha, and opaque alpha where the file has none.
+        png_set_expand(png);
+        png_set_gray_to_rgb(png);
+        if ((header.colourType & PNG_COLOR_MASK_ALPHA) == 0 &&
+            !png_get_valid(png, info, PNG_INFO_tRNS))
+            png_set_filler(png, 0xFFFF, PNG_FILLER_AFTER);
     }
-    if (header.depth < 8) png_set_packing(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    header.depth = png_get_bit_depth(png, info);
+    header.rowBytes = png_get_rowbytes(png, info);
     return true;
 }
+
+// An open PNG file with libpng's reader on it, past the signature.
+struct Reader {
+    File in;
+    PngContext context;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    ~Reader() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+    // "" when the file is open and is a PNG, else the reason with the file's name.
+    std::string open(const std::filesystem::path& file) {
+        in.f = std::fopen(file.string().c_str(), "rb");
+        if (!in.f) return file.string() + ": " + std::strerror(errno);
+        png_byte signature[8];
+        if (std::fread(signature, 1, 8, in.f) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+            return file.string() + ": not a PNG file";
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
+        if (png) info = png_create_info_struct(png);
+        if (!info) return file.string() + ": out of memory";
+        png_init_io(png, in.f);
+        png_set_sig_bytes(png, 8);
+        return {};
+    }
+};
 
 bool decodePixels(png_structp png, png_infop info, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
@@ -139,32 +184,20 @@ std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_
     return error;
 }
 
-std::string readIndexedPng(const std::filesystem::path& file, IndexedImage& image) {
+std::string readIndexedPng(const std::filesystem::path& file, IndexedImage& image, bool* colour) {
     image = IndexedImage{};
-    File in;
-    in.f = std::fopen(file.string().c_str(), "rb");
-    if (!in.f) return file.string() + ": " + std::strerror(errno);
-
-    png_byte signature[8];
-    if (std::fread(signature, 1, 8, in.f) != 8 || png_sig_cmp(signature, 0, 8) != 0)
-        return file.string() + ": not a PNG file";
-
-    PngContext context;
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
-    if (!png) return file.string() + ": out of memory";
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return file.string() + ": out of memory";
-    }
-    png_init_io(png, in.f);
-    png_set_sig_bytes(png, 8);
+    if (colour) *colour = false;
+    Reader reader;
+    if (std::string e = reader.open(file); !e.empty()) return e;
+    png_structp png = reader.png;
+    png_infop info = reader.info;
+    PngContext& context = reader.context;
 
     Header header;
     std::string error;
     if (!decodeHeader(png, info, header, context)) {
         error = context.message[0] ? context.message : "unreadable header";
+        if (colour) *colour = !header.indexed;
     } else {
         IndexedImage result;
         result.width = header.width;
@@ -192,7 +225,46 @@ std::string readIndexedPng(const std::filesystem::path& file, IndexedImage& imag
             if (error.empty()) image = std::move(result);
         }
     }
-    png_destroy_read_struct(&png, &info, nullptr);
+    return error.empty() ? error : file.string() + ": " + error;
+}
+
+std::string readColourPng(const std::filesystem::path& file, ColourImage& image) {
+    image = ColourImage{};
+    Reader reader;
+    if (std::string e = reader.open(file); !e.empty()) return e;
+    png_structp png = reader.png;
+    png_infop info = reader.info;
+    PngContext& context = reader.context;
+
+    Header header;
+    header.indexed = false;
+    std::string error;
+    if (!decodeHeader(png, info, header, context)) {
+        error = context.message[0] ? context.message : "unreadable header";
+    } else {
+        std::vector<std::uint8_t> bytes(header.rowBytes * header.height);
+        std::vector<png_bytep> rows(header.height);
+        for (std::uint32_t y = 0; y < header.height; ++y)
+            rows[y] = bytes.data() + std::size_t{y} * header.rowBytes;
+        if (!decodePixels(png, info, rows.data())) {
+            error = context.message[0] ? context.message : "unreadable image data";
+        } else {
+            ColourImage result;
+            result.width = header.width;
+            result.height = header.height;
+            result.pixels.resize(std::size_t{header.width} * header.height);
+            const bool wide = header.depth == 16; // samples big-endian, as PNG stores them
+            const std::uint8_t* at = bytes.data();
+            for (auto& pixel : result.pixels) {
+                for (auto& sample : pixel) {
+                    sample = wide ? static_cast<std::uint16_t>(at[0] << 8 | at[1])
+                                  : static_cast<std::uint16_t>(at[0] * 257);
+                    at += wide ? 2 : 1;
+                }
+            }
+            image = std::move(result);
+        }
+    }
     return error.empty() ? error : file.string() + ": " + error;
 }
 

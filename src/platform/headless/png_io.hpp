@@ -46,7 +46,21 @@ inline std::string writeIndexedPng(const std::filesystem::path& file, const Fram
 
 // Reads an indexed PNG (any bit depth of 1 to 8, interlaced or not) into `image`. Returns an
 // empty string on success, else a one-line reason (not a PNG, not indexed, truncated, a pixel
-// outside the palette, larger than 4096 x 4096); `image` is then left empty.
-std::string readIndexedPng(const std::filesystem::path& file, IndexedImage& image);
+// outside the palette, larger than 4096 x 4096); `image` is then left empty. `colour`, when
+// given, tells whether the file was a PNG of another colour type.
+std::string readIndexedPng(const std::filesystem::path& file, IndexedImage& image,
+                           bool* colour = nullptr);
+
+struct ColourImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    // Red, green, blue, alpha of each pixel, row by row, at 16 bits: an 8-bit level v is v * 257,
+    // so every level of a file of either depth is kept exactly. Opaque is 65535.
+    std::vector<std::array<std::uint16_t, 4>> pixels;
+};
+
+// Reads a grey or colour PNG, with or without alpha or a transparent colour, of any bit depth,
+// into `image`. Errors as readIndexedPng's; an indexed PNG is refused.
+std::string readColourPng(const std::filesystem::path& file, ColourImage& image);
 
 } // namespace blockshift::platform
