@@ -355,5 +355,33 @@ TEST_F(SceneTest, RunnerCommandReportsHowTheRunEnded) {
     EXPECT_EQ(status, 2);
 }
 
+TEST_F(SceneTest, RunnerCommandNamesThePicturesItLacksAndRunsOn) {
+    std::filesystem::create_directory("bare");
+    std::filesystem::copy_file("qtiles.vga", "bare/QTILES.VGA");
+    std::FILE* f = std::fopen("short.run", "w");
+    std::fputs("key k\nwait 100\n", f);
+    std::fclose(f);
+    int status = 0;
+    EXPECT_EQ(runCommand("--dir bare short.run", status),
+              "blockshift-run: warning: bare lacks qwins.vga, qlevel1.vga, qlevel2.vga, "
+              "qlevel3.vga, qlevel4.vga; the game draws black in their place\n"
+              "running at refresh 100\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(runCommand("--dir . short.run", status), "running at refresh 100\n");
+
+    const std::string help = runCommand("--help", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(help.rfind("usage: blockshift-run ", 0), 0u) << help;
+    for (const char* named : {"shift+", "f10", "backspace", "running at refresh R"})
+        EXPECT_NE(help.find(named), std::string::npos) << named;
+}
+
+// The examples that load near.lv1 find it beside them, the same file the scenes write.
+TEST_F(SceneTest, TheShippedSaveFileIsTheOneTheScenesWrite) {
+    writeSave("near.lv1", nearBoard());
+    const std::string shipped = read(std::filesystem::path(BLOCKSHIFT_SCENE_SCRIPTS) / "near.lv1");
+    EXPECT_EQ(shipped, read("near.lv1"));
+}
+
 } // namespace
 } // namespace blockshift::testing
