@@ -172,7 +172,7 @@ void drawBestTimesPanel(Canvas& c) {
     textWell(c, x0 + 21, y0 + 6, kPanelWidth - 22, 121);
     c.fill(x0 + kPanelWidth - 1, y0, 1, kBestRows, kBlack);
     c.fill(x0 + 1, y0 + 1, kPanelWidth - 2, 5, kDeep);
-    const Sprite title = lettering(Face::Caption, "BEST TIMES", kYellow);
+    const Sprite title = lettering(Face::Caption, "BEST TIMES", kYellow, true);
     c.draw(title, x0 + 21 + (kPanelWidth - 22 - title.width) / 2, y0 + 1);
     for (int i = 1; i < 10; ++i)
         for (int x = x0 + 23; x < x0 + 156; x += 2) c.set(x, y0 + 4 + 12 * i, kAbyss);
