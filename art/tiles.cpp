@@ -60,7 +60,8 @@ struct Mark {
 
 // Colours that look alike (the blues and slates, the whites and greys, the reds and greens
 // that a colour-blind player confuses) have marks of different kinds: solid or open, straight
-// or slanted, one piece or several.
+// or slanted, one piece or several. Each mark is in whichever shade of its colour stands out
+// from it more for every kind of colour vision.
 // clang-format off
 constexpr Mark kMarks[] = {
     {kWhite, "....|....|....|....", false},  // plain
@@ -74,20 +75,20 @@ constexpr Mark kMarks[] = {
     {kNight, "#..#|.##.|....|....", true},   // vee
     {kAzure, "#...|.#..|..#.|...#", true},   // falling slant
     {kBlue, ".##.|#..#|#..#|.##.", true},    // ring
-    {kLavender, "##..|##..|..##|..##", false}, // coarse check
+    {kLavender, "##..|##..|..##|..##", true}, // coarse check
     {kDusk, "#.#.|....|#.#.|....", true},    // dots
     {kPurple, "#...|##..|###.|####", true},  // wedge
     {kRose, "...#|..#.|.#..|#...", true},    // rising slant
     {kPink, "####|....|....|####", false},   // top and bottom bars
-    {kRed, "#...|#...|#...|####", true},     // corner
+    {kRed, "#...|#...|#...|####", false},     // corner
     {kMaroon, "....|.##.|.##.|....", true},  // dot
-    {kRust, "##..|##..|##..|##..", true},    // left half
+    {kRust, "##..|##..|##..|##..", false},    // left half
     {kAmber, "##..|##..|....|....", true},   // small square
     {kYellow, ".##.|#..#|....|....", false}, // roof
     {kMint, "....|....|####|####", false},   // lower half
     {kLime, "####|.##.|.##.|.##.", false},   // tee
     {kGreen, "....|####|####|....", true},   // band
-    {kForest, ".##.|.##.|.##.|.##.", true},  // upright bar
+    {kForest, ".##.|.##.|.##.|.##.", false},  // upright bar
 };
 // clang-format on
 
