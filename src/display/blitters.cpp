@@ -26,7 +26,7 @@ void copyRect(FrameBuffer& screen, std::span<const std::uint8_t> source, std::ui
         const std::size_t n =
             std::min(fitting(from, width, source.size()), fitting(to, width, screen.size()));
         if (n == 0) return;
-        std::memcpy(screen.data() + to, source.data() + from, n);
+        copyRow(screen.data() + to, source.data() + from, n);
     }
 }
 

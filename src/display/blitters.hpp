@@ -3,6 +3,7 @@
 // frame buffer, and the save and restore of the screen area that every dialog is drawn in.
 // Whatever a picture holds, nothing is read outside its buffer or written outside the screen.
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "data/types.hpp"
@@ -23,6 +24,21 @@ constexpr std::uint16_t kDialogRowsInTileSheet = 97;
 constexpr std::size_t kDialogSaveInTileSheet = 49280;
 
 constexpr std::uint8_t kFrameColour = 29;
+
+// One row of `n` bytes between two different buffers. The game's rows are mostly short (digits
+// 8 bytes, the pointer's block 10, a sliding column's cells), where a call of memcpy costs more
+// than the copy: 8 to 16 bytes are two overlapping 8-byte moves.
+inline void copyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+        return;
+    }
+    std::memcpy(to, from, n);
+}
 
 // Opaque copy of rows x width pixels; both offsets step by 320 a row.
 void copyRect(FrameBuffer& screen, std::span<const std::uint8_t> source, std::uint16_t sourceOffset,

@@ -1,9 +1,9 @@
 #include "display/slide.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "data/slide.hpp"
+#include "display/blitters.hpp"
 #include "game/game.hpp"
 
 namespace blockshift::display {
@@ -75,12 +75,12 @@ void drawSlideFrame(Game& g) {
         const std::size_t bufferRow = 2 * w + gap;
         const std::size_t first = direction == 4 ? k : w + gap - k;
         for (std::size_t i = 0; i < h; ++i, screen += kPitch)
-            std::memcpy(screen, capture + i * bufferRow + first, w);
+            copyRow(screen, capture + i * bufferRow + first, w);
         g.play.slideOffset = static_cast<std::uint16_t>(g.play.slideOffset + 1);
     } else {
         const std::size_t firstRow = direction == 1 ? k : h + gap - k;
         for (std::size_t i = 0; i < h; ++i, screen += kPitch)
-            std::memcpy(screen, capture + (firstRow + i) * w, w);
+            copyRow(screen, capture + (firstRow + i) * w, w);
         g.play.slideOffset = static_cast<std::uint16_t>(g.play.slideOffset + w);
     }
 }

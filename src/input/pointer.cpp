@@ -1,6 +1,9 @@
 #include "input/pointer.hpp"
 
+#include <algorithm>
+
 #include "data/pointer_image.hpp"
+#include "display/blitters.hpp"
 #include "display/video.hpp"
 #include "game/game.hpp"
 
@@ -12,15 +15,15 @@ bool mouseMode(const Game& g) {
     return g.pointer.inputMode != 0;
 }
 
-// Calls f(screen offset, index into pointerBackground) for every byte of the block at `at`
-// that lies inside the frame buffer. A run near the right edge goes on into the next row.
-template <typename F> void forEachBlockByte(std::uint16_t at, F f) {
+// Calls f(screen offset, index into pointerBackground, bytes) for every row of the block at
+// `at`, cut at the end of the frame buffer. A run near the right edge goes on into the next row.
+template <typename F> void forEachBlockRow(std::uint16_t at, F f) {
     const std::size_t base = at & 0xFFFEu;
     for (std::size_t row = 0; row < kPointerBlockRows; ++row) {
-        for (std::size_t col = 0; col < kPointerBlockWidth; ++col) {
-            const std::size_t offset = base + row * kScreenWidth + col;
-            if (offset < kScreenBytes) f(offset, row * kPointerBlockWidth + col);
-        }
+        const std::size_t offset = base + row * kScreenWidth;
+        if (offset >= kScreenBytes) return;
+        f(offset, row * kPointerBlockWidth,
+          std::min<std::size_t>(kPointerBlockWidth, kScreenBytes - offset));
     }
 }
 
@@ -51,15 +54,19 @@ void pollButtons(Game& g) {
 void savePointerBackground(Game& g) {
     FrameBuffer& screen = g.screen();
     auto& saved = g.pointer.pointerBackground;
-    forEachBlockByte(g.pointer.pointerPosition,
-                     [&](std::size_t offset, std::size_t i) { saved[i] = screen[offset]; });
+    forEachBlockRow(g.pointer.pointerPosition,
+                    [&](std::size_t offset, std::size_t i, std::size_t n) {
+                        display::copyRow(saved.data() + i, screen.data() + offset, n);
+                    });
 }
 
 void restorePointerBackground(Game& g) {
     FrameBuffer& screen = g.screen();
     const auto& saved = g.pointer.pointerBackground;
-    forEachBlockByte(g.pointer.drawnPointerPosition,
-                     [&](std::size_t offset, std::size_t i) { screen[offset] = saved[i]; });
+    forEachBlockRow(g.pointer.drawnPointerPosition,
+                    [&](std::size_t offset, std::size_t i, std::size_t n) {
+                        display::copyRow(screen.data() + offset, saved.data() + i, n);
+                    });
 }
 
 void drawPointer(Game& g) {

@@ -14,8 +14,15 @@ struct Schedule {
     std::uint64_t denominator;
 
     // Nanoseconds from the origin to event k, rounded up to the first whole nanosecond at
-    // or after it: event k has come once that much time has passed.
-    std::uint64_t dueAt(std::uint64_t k) const;
+    // or after it: event k has come once that much time has passed. Inline, so that the
+    // divisions by the constants of the schedules below become multiplications.
+    constexpr std::uint64_t dueAt(std::uint64_t k) const {
+        // k * n / d with k = q d + r and n = a d + b: q n + r a + r b / d, where r b < d^2 fits.
+        const std::uint64_t q = k / denominator, r = k % denominator;
+        const std::uint64_t a = numerator / denominator, b = numerator % denominator;
+        const std::uint64_t rest = r * b;
+        return q * numerator + r * a + rest / denominator + (rest % denominator != 0 ? 1 : 0);
+    }
     // How many events have come when `elapsed` nanoseconds have passed since the origin.
     std::uint64_t countAt(std::uint64_t elapsed) const;
 };
