@@ -41,7 +41,7 @@ const Theme kThemes[kLevels] = {
      true, kMaroon, kAmber, kBlack},
     // Pale jade on green marble.
     {kMint, kForest, kBlack, kMint, kBlack, {kWhite, kMint, kLime, kGreen, kForest}, kBlack, kBlack, kMint,
-     true, kMoss, kMint, kBlack},
+     true, kForest, kGreen, kBlack},
     // Slate under a night sky.
     {kLavender, kAbyss, kBlack, kLavender, kPurple, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kBlack, kLavender,
      true, kDusk, kLavender, kBlack},

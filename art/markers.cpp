@@ -29,7 +29,7 @@ constexpr LevelPlates kPlates[kLevels] = {
     // Dark bronze with a cream arrow; lit, polished gold with a dark arrow.
     {{kDarkGrey, kAmber, kOlive, kRust, kYellow, kRust}, {kWhite, kWhite, kYellow, kAmber, kMaroon, kAmber}},
     // Jade; lit, pale jade.
-    {{kAbyss, kGreen, kForest, kAbyss, kWhite, kAbyss}, {kWhite, kWhite, kLime, kGreen, kForest, kMint}},
+    {{kAbyss, kLime, kGreen, kAbyss, kWhite, kAbyss}, {kWhite, kWhite, kMint, kGreen, kForest, kMint}},
     // Violet on slate; lit, pink starlight.
     {{kDarkGrey, kLavender, kPurple, kDarkGrey, kWhite, kDarkGrey}, {kWhite, kWhite, kPink, kLavender, kAbyss, kLavender}},
 };
