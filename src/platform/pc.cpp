@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/journal.hpp"
 #include "platform/pc_state.hpp"
 #include "platform/schedule.hpp"
 
@@ -42,6 +43,10 @@ const FrameBuffer& Pc::frameBuffer() const {
 }
 const DacPalette& Pc::dac() const {
     return s_->palette;
+}
+
+void Pc::useJournal(Journal* journal) {
+    s_->journal = journal;
 }
 
 void Pc::watchPorts(PortWatcher watcher, void* context) {
@@ -104,7 +109,10 @@ bool Pc::yieldStep() {
     if (s.pumpDue) {
         s.pumpDue = false;
         s.hostEvent = false;
-        host_.pump(*this);
+        if (s.journal)
+            s.journal->pump({s.refreshes, s.ticks}, host_, *this);
+        else
+            host_.pump(*this);
         if (s.quit) throw HostStop{};
         if (s.hostEvent) return true;
     }
@@ -124,7 +132,9 @@ bool Pc::yieldStep() {
         ++s.refreshSlot;
         // Refreshes missed in a stall are gone, as on a monitor: a slot whose successor has
         // also come is skipped.
-        if (kRefreshSchedule.dueAt(s.refreshSlot + 1) <= elapsed) continue;
+        const bool successorDue = kRefreshSchedule.dueAt(s.refreshSlot + 1) <= elapsed;
+        if (s.journal ? s.journal->skip({s.refreshes, s.ticks}, successorDue) : successorDue)
+            continue;
         s.pumpDue = true;
         present();
         return true;

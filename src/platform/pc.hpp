@@ -37,6 +37,8 @@ struct DosResult {
 // scripted runner reached its limit). Only the program's main catches it.
 struct HostStop {};
 
+class Journal;
+
 class Pc : private HostEvents {
 public:
     explicit Pc(Host& host);
@@ -87,6 +89,9 @@ public:
     // Called with every out(), before the port acts on it; nullptr stops it.
     using PortWatcher = void (*)(void* context, std::uint16_t port, std::uint8_t value);
     void watchPorts(PortWatcher watcher, void* context);
+    // Records the input of every yield step into `journal`, or replays it from there
+    // (platform/journal.hpp); set before the program starts, nullptr for neither.
+    void useJournal(Journal* journal);
 
 private:
     // HostEvents

@@ -17,6 +17,8 @@ struct Pc::State {
     bool pumpDue = true;           // a due item ran since the last pump (or none has been)
     bool quit = false;
 
+    Journal* journal = nullptr; // records or replays the yield steps' input
+
     std::array<Vector, 256> vectors{};
 
     // Video. `shown` is the picture the host last asked the changes of.

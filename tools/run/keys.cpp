@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdio>
 
 namespace blockshift::run {
 
@@ -37,6 +38,23 @@ constexpr std::array<Plain, 10> kNamed{{
     {"right", 0x4D, 0, 0, 0x74, 0},
 }};
 constexpr char kLowerLetters[] = "abcdefghijklmnopqrstuvwxyz";
+constexpr std::array<std::string_view, 8> kShiftFlagNames{
+    "rshift", "lshift", "ctrl", "alt", "scrolllock", "numlock", "capslock", "insert"};
+
+// "0x" and four hexadecimal digits.
+std::optional<ScriptKey> keyByWord(std::string_view name) {
+    if (name.size() != 6 || !name.starts_with("0x")) return std::nullopt;
+    unsigned word = 0;
+    for (char c : name.substr(2)) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : c >= 'a' && c <= 'f'                      ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F'                      ? c - 'A' + 10
+                                                                      : -1;
+        if (digit < 0) return std::nullopt;
+        word = word * 16 + static_cast<unsigned>(digit);
+    }
+    return ScriptKey{{static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)}, 0};
+}
 
 std::optional<ScriptKey> plainKey(std::string_view name, std::uint8_t held) {
     const bool shift = held & kLeftShift;
@@ -88,6 +106,7 @@ std::optional<ScriptKey> plainKey(std::string_view name, std::uint8_t held) {
 } // namespace
 
 std::optional<ScriptKey> keyByName(std::string_view name) {
+    if (auto word = keyByWord(name)) return word;
     std::uint8_t held = 0;
     for (;;) {
         if (name.starts_with("shift+")) {
@@ -120,6 +139,52 @@ std::optional<ScriptKey> keyForCharacter(char c) {
     }
     if (std::isalnum(static_cast<unsigned char>(c))) return keyByName(std::string_view(&c, 1));
     return std::nullopt;
+}
+
+
+std::string keyName(platform::KeyStroke stroke) {
+    auto is = [stroke](std::string_view name) {
+        const auto k = plainKey(name, 0);
+        return k && k->stroke == stroke;
+    };
+    if (stroke.ch >= 'a' && stroke.ch <= 'z' && is(std::string_view(kLowerLetters + (stroke.ch - 'a'), 1)))
+        return std::string(1, static_cast<char>(stroke.ch));
+    if (stroke.ch >= '0' && stroke.ch <= '9') {
+        const char digit = static_cast<char>(stroke.ch);
+        if (is(std::string_view(&digit, 1))) return std::string(1, digit);
+    }
+    for (const Plain& k : kNamed)
+        if (is(k.name)) return std::string(k.name);
+    for (int n = 1; n <= 10; ++n)
+        if (const std::string f = "f" + std::to_string(n); is(f)) return f;
+    char word[8];
+    std::snprintf(word, sizeof word, "0x%02x%02x", unsigned{stroke.scan}, unsigned{stroke.ch});
+    return word;
+}
+
+std::optional<std::uint8_t> shiftFlagsByName(std::string_view names) {
+    if (names == "none") return 0;
+    std::uint8_t flags = 0;
+    while (true) {
+        const std::size_t plus = names.find('+');
+        const std::string_view name = names.substr(0, plus);
+        std::size_t bit = 0;
+        while (bit < kShiftFlagNames.size() && kShiftFlagNames[bit] != name) ++bit;
+        if (bit == kShiftFlagNames.size()) return std::nullopt;
+        flags = static_cast<std::uint8_t>(flags | (1u << bit));
+        if (plus == std::string_view::npos) return flags;
+        names.remove_prefix(plus + 1);
+    }
+}
+
+std::string shiftFlagsName(std::uint8_t flags) {
+    std::string names;
+    for (std::size_t bit = 0; bit < kShiftFlagNames.size(); ++bit) {
+        if (!(flags & (1u << bit))) continue;
+        if (!names.empty()) names += '+';
+        names += kShiftFlagNames[bit];
+    }
+    return names.empty() ? "none" : names;
 }
 
 } // namespace blockshift::run

@@ -2,6 +2,7 @@
 // Key names of the run scripts and the keystrokes a PC BIOS gives for them (US layout).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/host.hpp"
@@ -18,8 +19,18 @@ struct ScriptKey {
 };
 
 // "a", "A", "0", "space", "enter", "esc", "backspace", "plus", "minus", "f1" to "f10", "up",
-// "down", "left", "right", each optionally after "shift+" or "ctrl+".
+// "down", "left", "right", each optionally after "shift+" or "ctrl+"; or any keystroke as its
+// BIOS word in hexadecimal, scan code then character code ("0x1e41" for Shift+A), held alone.
 std::optional<ScriptKey> keyByName(std::string_view name);
+
+// The name that keyByName gives back as exactly `stroke` with nothing held: a plain key name
+// where there is one, else the BIOS word.
+std::string keyName(platform::KeyStroke stroke);
+
+// BIOS shift flags by name: "none", or names joined by '+': "rshift" (bit 0), "lshift", "ctrl",
+// "alt", "scrolllock", "numlock", "capslock", "insert" (bit 7).
+std::optional<std::uint8_t> shiftFlagsByName(std::string_view names);
+std::string shiftFlagsName(std::uint8_t flags);
 
 // One character of a `type` line: letters, digits, space, '+', '-', '.', ':'.
 std::optional<ScriptKey> keyForCharacter(char c);

@@ -9,6 +9,7 @@
 #include "game/game.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"
+#include "run/player.hpp"
 #include "run/script.hpp"
 
 namespace blockshift::run {
@@ -30,7 +31,7 @@ class Runner {
   public:
     explicit Runner(const RunOptions& options);
 
-    // Schedules every action of the script and the end of the run.
+    // Plays the script into the PC and ends the run at its end.
     void schedule(const Script& script);
     RunResult run();
 
@@ -39,14 +40,13 @@ class Runner {
     Game& game() { return *game_; }
 
   private:
-    void scheduleAction(const Action& action);
+    void capture(const Action& action, platform::HostEvents& pc);
 
     RunOptions options_;
     platform::HeadlessHost host_;
     platform::Pc pc_;
     std::unique_ptr<Game> game_;
-    std::uint64_t stopAt_;
-    std::uint8_t buttons_ = 0; // the mouse buttons the script holds down
+    std::unique_ptr<Player> player_;
     std::vector<std::string> errors_;
 };
 

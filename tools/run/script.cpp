@@ -57,6 +57,7 @@ class Parser {
         std::string_view rest = text;
         const std::string_view command = nextWord(rest);
         if (command == "type") return type(rest.empty() ? rest : rest.substr(1));
+        if (command == "wait" && inTicks(rest)) return waitTicks(rest);
         if (command == "wait") return wait(rest);
         if (command == "key") return key(rest);
         if (command == "move") return move(rest);
@@ -65,6 +66,11 @@ class Parser {
         if (command == "shot") return capture(ActionKind::Shot, rest);
         if (command == "dump") return capture(ActionKind::Dump, rest);
         if (command == "state") return capture(ActionKind::State, rest);
+        if (command == "skip") return skip(rest);
+        if (command == "shift") return shift(rest);
+        if (command == "buttons") return buttons(rest);
+        if (command == "break") return event(ActionKind::Break, rest);
+        if (command == "quit") return event(ActionKind::Quit, rest);
         return fail("unknown command '" + std::string(command) + "'");
     }
 
@@ -83,6 +89,7 @@ class Parser {
         Action& a = script_.actions.emplace_back();
         a.kind = kind;
         a.refresh = script_.endRefresh;
+        a.tick = tick();
         a.line = number_;
         return a;
     }
@@ -160,9 +167,78 @@ class Parser {
         return true;
     }
 
+    // --- The timing and the events of recordings.
+
+    // Ticks count from the refresh that the waits have reached; any later refresh starts anew.
+    std::uint64_t tick() const { return tickRefresh_ == script_.endRefresh ? ticks_ : 0; }
+
+    static bool inTicks(std::string_view rest) {
+        nextWord(rest);
+        const std::string_view unit = nextWord(rest);
+        return unit == "tick" || unit == "ticks";
+    }
+
+    bool waitTicks(std::string_view rest) {
+        std::uint64_t n = 0;
+        if (!parseNumber(nextWord(rest), n)) return fail("wait needs a number of ticks");
+        nextWord(rest);
+        const std::uint64_t now = tick();
+        if (n > std::numeric_limits<std::uint64_t>::max() - now) return fail("wait too long");
+        ticks_ = now + n;
+        tickRefresh_ = script_.endRefresh;
+        return noMore(rest);
+    }
+
+    bool skip(std::string_view rest) {
+        std::uint64_t n = 0;
+        if (!parseNumber(nextWord(rest), n)) return fail("skip needs a number of refreshes");
+        std::uint64_t& skipped = script_.skips[script_.endRefresh];
+        if (n > std::numeric_limits<std::uint64_t>::max() - skipped) return fail("skip too long");
+        skipped += n;
+        return noMore(rest);
+    }
+
+    bool shift(std::string_view rest) {
+        const std::string_view names = nextWord(rest);
+        const auto flags = shiftFlagsByName(names);
+        if (!flags) return fail("unknown shift flags '" + std::string(names) + "'");
+        add(ActionKind::Shift).shift = *flags;
+        return noMore(rest);
+    }
+
+    bool buttons(std::string_view rest) {
+        const std::string_view names = nextWord(rest);
+        std::uint8_t held = 0;
+        if (names != "none") {
+            std::string_view list = names;
+            while (!list.empty()) {
+                const std::size_t plus = list.find('+');
+                std::uint8_t b = 0;
+                if (!parseButton(list.substr(0, plus), b))
+                    return fail("needs none, left, right or left+right");
+                held |= b;
+                list = plus == std::string_view::npos ? std::string_view{} : list.substr(plus + 1);
+            }
+            if (held == 0) return fail("needs none, left, right or left+right");
+        }
+        add(ActionKind::Buttons).button = held;
+        return noMore(rest);
+    }
+
+    bool event(ActionKind kind, std::string_view rest) {
+        add(kind);
+        return noMore(rest);
+    }
+
+  public:
+    void finish() { script_.endTick = tick(); }
+
+  private:
     Script& script_;
     std::string& error_;
     int number_ = 0;
+    std::uint64_t tickRefresh_ = 0;
+    std::uint64_t ticks_ = 0;
 };
 
 } // namespace
@@ -177,6 +253,7 @@ bool parseScript(std::istream& in, Script& script, std::string& error) {
             return false;
         }
     }
+    parser.finish();
     return true;
 }
 

@@ -19,19 +19,12 @@ void HeadlessHost::key(std::uint64_t refresh, KeyStroke stroke) {
 }
 
 void HeadlessHost::shiftFlags(std::uint64_t refresh, std::uint8_t flags) {
-    at(refresh, [this, flags](HostEvents& sink) {
-        heldFlags_ = flags;
-        sink.onShiftFlags(currentFlags());
-    });
+    at(refresh, [this, flags](HostEvents& sink) { shiftHold_.hold(flags, sink); });
 }
 
 void HeadlessHost::keyWithShift(std::uint64_t refresh, KeyStroke stroke, std::uint8_t flags) {
     at(refresh, [this, stroke, flags](HostEvents& sink) {
-        const std::uint64_t before = sink.keyStrokesQueued();
-        heldShifts_.push_back({before + 1, flags, false});
-        sink.onShiftFlags(currentFlags());
-        sink.onKeyStroke(stroke);
-        if (sink.keyStrokesQueued() == before) heldShifts_.back().dropped = true;
+        shiftHold_.keyWithShift(stroke, flags, sink);
     });
 }
 
@@ -51,12 +44,6 @@ void HeadlessHost::refreshLimit(std::uint64_t refresh) {
     at(refresh, [](HostEvents& sink) { sink.onQuit(); });
 }
 
-std::uint8_t HeadlessHost::currentFlags() const {
-    std::uint8_t flags = heldFlags_;
-    for (const HeldShift& h : heldShifts_) flags |= h.flags;
-    return flags;
-}
-
 void HeadlessHost::sleepUntil(std::uint64_t when) {
     // Scheduled input falls due only at presents, which happen at yield points, so nothing
     // can arrive in between: the sleep is a jump.
@@ -72,13 +59,7 @@ void HeadlessHost::pump(HostEvents& sink) {
              it = captures_.erase(it))
             it->second(blank, black);
     }
-    if (!heldShifts_.empty()) {
-        const std::uint64_t taken = sink.keyStrokesTaken();
-        const std::size_t before = heldShifts_.size();
-        std::erase_if(heldShifts_,
-                      [taken](const HeldShift& h) { return h.dropped || h.keyNumber <= taken; });
-        if (heldShifts_.size() != before) sink.onShiftFlags(currentFlags());
-    }
+    shiftHold_.release(sink);
     // An action may schedule more for the same refresh; those run in this pump too.
     for (auto it = schedule_.begin(); it != schedule_.end() && it->first <= presented_;
          it = schedule_.begin()) {

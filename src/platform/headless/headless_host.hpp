@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.hpp"
+#include "platform/shift_hold.hpp"
 
 namespace blockshift::platform {
 
@@ -79,20 +80,12 @@ class HeadlessHost : public Host {
     FileSystem& fileSystem() override;
 
   private:
-    struct HeldShift {
-        std::uint64_t keyNumber; // the keystroke's place among those the buffer took, from 1
-        std::uint8_t flags;
-        bool dropped;
-    };
-    std::uint8_t currentFlags() const;
-
     std::filesystem::path directory_;
     bool mouse_;
     std::uint64_t now_ = 0;
     std::uint64_t presented_ = 0;
     std::multimap<std::uint64_t, Action> schedule_; // equal keys keep their insertion order
-    std::uint8_t heldFlags_ = 0;
-    std::vector<HeldShift> heldShifts_;
+    ShiftHold shiftHold_;
     bool keepLast_ = false;
     FrameBuffer frame_{};
     DacPalette palette_{};

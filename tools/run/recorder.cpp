@@ -1,0 +1,118 @@
+#include "run/recorder.hpp"
+
+#include <algorithm>
+
+#include "data/types.hpp"
+#include "run/keys.hpp"
+
+namespace blockshift::run {
+
+namespace {
+// Timer ticks run in every stall, so they keep real time: 9 are about half a second.
+constexpr std::uint64_t kFlushTicks = 9;
+} // namespace
+
+Recorder::Recorder(std::ostream& out, const std::string& header) : out_(out) {
+    tee_.recorder = this;
+    out_ << "# " << header << '\n';
+    out_.flush();
+}
+
+void Recorder::pump(platform::JournalPoint at, platform::Host& host, platform::HostEvents& pc) {
+    writeSkips();
+    if (at.refreshes != at_.refreshes) ticksAtRefresh_ = at.ticks;
+    at_ = at;
+    tee_.pc = &pc;
+    host.pump(tee_);
+    if (dirty_ && at.ticks >= flushedAtTick_ + kFlushTicks) flush();
+}
+
+bool Recorder::skip(platform::JournalPoint, bool successorDue) {
+    if (successorDue) ++skips_;
+    return successorDue;
+}
+
+void Recorder::finish(platform::JournalPoint at) {
+    writeSkips();
+    if (at.refreshes != at_.refreshes) ticksAtRefresh_ = at.ticks;
+    write(at, "# the end");
+    flush();
+}
+
+// Skips are counted until the next pump, which comes after the refresh that ends the stall:
+// they belong before the wait for it.
+void Recorder::writeSkips() {
+    if (skips_ == 0) return;
+    write(at_, "skip " + std::to_string(skips_));
+    skips_ = 0;
+}
+
+void Recorder::write(platform::JournalPoint at, const std::string& line) {
+    if (at.refreshes > writtenRefresh_) {
+        out_ << "wait " << at.refreshes - writtenRefresh_ << '\n';
+        writtenRefresh_ = at.refreshes;
+        writtenTicks_ = ticksAtRefresh_;
+    }
+    if (at.ticks > writtenTicks_) {
+        const std::uint64_t n = at.ticks - writtenTicks_;
+        out_ << "wait " << n << (n == 1 ? " tick\n" : " ticks\n");
+        writtenTicks_ = at.ticks;
+    }
+    out_ << line << '\n';
+    dirty_ = true;
+}
+
+void Recorder::flush() {
+    out_.flush();
+    dirty_ = false;
+    flushedAtTick_ = at_.ticks;
+}
+
+void Recorder::Tee::onKeyStroke(platform::KeyStroke key) {
+    const std::string name = keyName(key);
+    std::string line = "key " + name;
+    if (name.starts_with("0x") && key.ch > 0x20 && key.ch < 0x7F)
+        line += std::string("  # ") + static_cast<char>(key.ch);
+    recorder->write(recorder->at_, line);
+    pc->onKeyStroke(key);
+}
+
+void Recorder::Tee::onShiftFlags(std::uint8_t flags) {
+    recorder->write(recorder->at_, "shift " + shiftFlagsName(flags));
+    pc->onShiftFlags(flags);
+}
+
+// Outside the screen the driver would clamp it to its range, which lies within the screen.
+void Recorder::Tee::onMouseMoved(int x, int y) {
+    const int sx = std::clamp(x, 0, static_cast<int>(kScreenWidth) - 1);
+    const int sy = std::clamp(y, 0, static_cast<int>(kScreenHeight) - 1);
+    recorder->write(recorder->at_, "move " + std::to_string(sx) + " " + std::to_string(sy));
+    pc->onMouseMoved(x, y);
+}
+
+// The driver knows the left and the right button only.
+void Recorder::Tee::onMouseButtons(std::uint8_t buttons) {
+    const auto held = static_cast<std::uint8_t>(buttons & 3);
+    const auto changed = static_cast<std::uint8_t>(held ^ recorder->buttons_);
+    static constexpr const char* kNames[] = {"none", "left", "right", "left+right"};
+    if (changed == 1 || changed == 2)
+        recorder->write(recorder->at_,
+                        std::string(held & changed ? "down " : "up ") + kNames[changed]);
+    else
+        recorder->write(recorder->at_, std::string("buttons ") + kNames[held]);
+    recorder->buttons_ = held;
+    pc->onMouseButtons(buttons);
+}
+
+void Recorder::Tee::onCtrlBreak() {
+    recorder->write(recorder->at_, "break");
+    pc->onCtrlBreak();
+}
+
+void Recorder::Tee::onQuit() {
+    recorder->write(recorder->at_, "quit");
+    recorder->flush();
+    pc->onQuit();
+}
+
+} // namespace blockshift::run
