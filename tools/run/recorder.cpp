@@ -14,8 +14,8 @@ constexpr std::uint64_t kFlushTicks = 9;
 
 Recorder::Recorder(std::ostream& out, const std::string& header) : out_(out) {
     tee_.recorder = this;
-    out_ << "# " << header << '\n';
-    out_.flush();
+    pending_ = "# " + header + '\n';
+    flush();
 }
 
 void Recorder::pump(platform::JournalPoint at, platform::Host& host, platform::HostEvents& pc) {
@@ -24,7 +24,7 @@ void Recorder::pump(platform::JournalPoint at, platform::Host& host, platform::H
     at_ = at;
     tee_.pc = &pc;
     host.pump(tee_);
-    if (dirty_ && at.ticks >= flushedAtTick_ + kFlushTicks) flush();
+    if (!pending_.empty() && at.ticks >= flushedAtTick_ + kFlushTicks) flush();
 }
 
 bool Recorder::skip(platform::JournalPoint, bool successorDue) {
@@ -49,22 +49,24 @@ void Recorder::writeSkips() {
 
 void Recorder::write(platform::JournalPoint at, const std::string& line) {
     if (at.refreshes > writtenRefresh_) {
-        out_ << "wait " << at.refreshes - writtenRefresh_ << '\n';
+        pending_ += "wait " + std::to_string(at.refreshes - writtenRefresh_) + '\n';
         writtenRefresh_ = at.refreshes;
         writtenTicks_ = ticksAtRefresh_;
     }
     if (at.ticks > writtenTicks_) {
         const std::uint64_t n = at.ticks - writtenTicks_;
-        out_ << "wait " << n << (n == 1 ? " tick\n" : " ticks\n");
+        pending_ += "wait " + std::to_string(n) + (n == 1 ? " tick\n" : " ticks\n");
         writtenTicks_ = at.ticks;
     }
-    out_ << line << '\n';
-    dirty_ = true;
+    pending_ += line;
+    pending_ += '\n';
 }
 
+// Whole lines only, so that a recording cut off by a crash ends at the end of a line.
 void Recorder::flush() {
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     out_.flush();
-    dirty_ = false;
+    pending_.clear();
     flushedAtTick_ = at_.ticks;
 }
 

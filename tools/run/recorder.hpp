@@ -52,7 +52,7 @@ class Recorder : public platform::Journal {
     std::uint64_t writtenTicks_ = 0;
     std::uint64_t skips_ = 0;          // not yet written, after the pump at `at_`
     std::uint8_t buttons_ = 0;         // as the script has them held
-    bool dirty_ = false;
+    std::string pending_;              // lines not yet flushed
     std::uint64_t flushedAtTick_ = 0;
 };
 
