@@ -1,4 +1,5 @@
-// The game in a desktop window: blockshift [--dir DIR] [--fullscreen] [--help] [--version]
+// The game in a desktop window: blockshift [--dir DIR] [--fullscreen] [--record FILE | --replay FILE]
+// [--help] [--version]
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "cli/picture_files.hpp"
 #include "game/game.hpp"
 #include "game/program.hpp"
+#include "journaling.hpp"
 #include "options.hpp"
 #include "platform/pc.hpp"
 #include "platform/sdl/sdl_host.hpp"
@@ -66,6 +68,11 @@ int main(int argc, char** argv) {
     if (window.directory.empty()) return status;
     window.fullScreen = parsed.options.fullScreen;
     cli::warnOfMissingPictures(kProgram, window.directory);
+    app::Journaling journaling;
+    if (std::string error; !journaling.prepare(parsed.options, error)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        return cli::kUsageError;
+    }
 
     std::string reason;
     auto host = platform::sdl::createSdlHost(reason, window);
@@ -74,11 +81,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::Pc pc(*host);
+    journaling.attach(pc, host->hasMouse());
     // All of the game's state, allocated once before it starts.
     auto game = std::make_unique<Game>(pc);
+    int exitCode = 0;
     try {
-        return game::programEntry(*game);
+        exitCode = game::programEntry(*game);
     } catch (const platform::HostStop&) {
-        return 0; // the window was closed; save files are always written whole
+        exitCode = 0; // the window was closed; save files are always written whole
     }
+    journaling.finish(pc);
+    app::writeEndCapture(*game, pc, *host);
+    return exitCode;
 }

@@ -4,7 +4,8 @@
 
 namespace blockshift::app {
 
-const std::string_view kSynopsis = "usage: blockshift [--dir DIR] [--fullscreen]\n"
+const std::string_view kSynopsis = "usage: blockshift [--dir DIR] [--fullscreen]"
+                                   " [--record FILE | --replay FILE]\n"
                                    "       blockshift --help | --version\n";
 
 const std::string_view kDetails =
@@ -17,6 +18,12 @@ const std::string_view kDetails =
     "                XDG_DATA_HOME is not set), and copies the installed pictures there\n"
     "                when they are missing; it never replaces one that is there.\n"
     "  --fullscreen  start in full screen (Alt+Enter or F11 switches in the game)\n"
+    "  --record FILE write everything the game is given (keys, mouse, their timing) to\n"
+    "                FILE as it plays, a script that blockshift-run and --replay play\n"
+    "                back; FILE must not exist yet\n"
+    "  --replay FILE play the recording in FILE in the window, in real time, in a folder\n"
+    "                with the same picture and save files as when it was recorded; the\n"
+    "                keys and the mouse do nothing but Esc twice, which stops it\n"
     "  --help        print this text and exit\n"
     "  --version     print the version and exit\n";
 
@@ -42,11 +49,17 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
             parsed.options.directory = dir;
         } else if (arg == "--fullscreen") {
             parsed.options.fullScreen = true;
+        } else if (arg == "--record" || arg == "--replay") {
+            const char* file = value();
+            if (!file || *file == '\0') return fail(std::string(arg) + " needs a file");
+            (arg == "--record" ? parsed.options.record : parsed.options.replay) = file;
         } else {
             return fail(arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
                                              : "unexpected argument '" + std::string(arg) + "'");
         }
     }
+    if (!parsed.options.record.empty() && !parsed.options.replay.empty())
+        return fail("--record and --replay exclude each other");
     return parsed;
 }
 

@@ -22,6 +22,9 @@ TEST(GameOptions, ChooseTheFolderAndTheWindow) {
     EXPECT_TRUE(both.options.fullScreen);
     // The last --dir wins, as with most programs.
     EXPECT_EQ(parse({"--dir", "a", "--dir", "b"}).options.directory, "b");
+
+    EXPECT_EQ(parse({"--record", "game.run"}).options.record, "game.run");
+    EXPECT_EQ(parse({"--replay", "game.run", "--fullscreen"}).options.replay, "game.run");
 }
 
 TEST(GameOptions, HelpAndVersionAnswerWhateverFollows) {
@@ -42,6 +45,9 @@ TEST(GameOptions, BadCommandLinesNameTheirFault) {
         {{"--full"}, "unknown option '--full'"},
         {{"-f"}, "unknown option '-f'"},
         {{"games"}, "unexpected argument 'games'"},
+        {{"--record"}, "--record needs a file"},
+        {{"--replay", ""}, "--replay needs a file"},
+        {{"--record", "a.run", "--replay", "b.run"}, "--record and --replay exclude each other"},
         // Options come before anything they would swallow.
         {{"--bogus", "--help"}, "unknown option '--bogus'"},
     };
