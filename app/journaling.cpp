@@ -20,8 +20,9 @@ std::string header(bool mouse) {
     gmtime_r(&now, &utc);
     char started[32];
     std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S UTC", &utc);
-    return "blockshift " + std::string(cli::version()) + " recording; devices: " +
-           (mouse ? "mouse and keyboard" : "keyboard") + "; started " + started;
+    return "blockshift " + std::string(cli::version()) +
+           " recording; devices: " + (mouse ? "mouse and keyboard" : "keyboard") + "; started " +
+           started;
 }
 
 } // namespace
@@ -62,8 +63,8 @@ void Journaling::attach(platform::Pc& pc, bool mouse) {
         recorder_ = std::make_unique<run::Recorder>(out_, header(mouse));
         pc.useJournal(recorder_.get());
     } else if (replaying_) {
-        player_ = std::make_unique<run::Player>(std::move(script_), run::Player::HostInput::watch,
-                                                false);
+        player_ =
+            std::make_unique<run::Player>(std::move(script_), run::Player::HostInput::watch, false);
         pc.useJournal(player_.get());
     }
 }
@@ -73,8 +74,9 @@ void Journaling::finish(const platform::Pc& pc) {
     recorder_->finish({pc.refreshes(), pc.ticks()});
     out_.close();
     if (recorder_->failed() || !out_)
-        std::fprintf(stderr, "blockshift: the recording in %s is incomplete: it could not be "
-                             "written whole\n",
+        std::fprintf(stderr,
+                     "blockshift: the recording in %s is incomplete: it could not be "
+                     "written whole\n",
                      recordFile_.string().c_str());
 }
 

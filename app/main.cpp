@@ -1,5 +1,5 @@
-// The game in a desktop window: blockshift [--dir DIR] [--fullscreen] [--record FILE | --replay FILE]
-// [--help] [--version]
+// The game in a desktop window:
+// blockshift [--dir DIR] [--fullscreen] [--record FILE | --replay FILE] [--help] [--version]
 #include <cstdio>
 #include <memory>
 #include <string>

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
 #include "game/program.hpp"
+#include "run/keys.hpp"
 #include "run/recorder.hpp"
 #include "run/state_json.hpp"
 #include "scene_fixture.hpp"
@@ -36,9 +38,9 @@ class RandomPlayerHost : public platform::HeadlessHost {
         HeadlessHost::pump(sink);
         if (pumps_++ == 0) sink.onKeyStroke({0x32, 'm'}); // the mouse
         static constexpr platform::KeyStroke kKeys[] = {
-            {0x48, 0},    {0x50, 0},    {0x4B, 0},    {0x4D, 0}, {0x39, ' '}, {0x19, 'p'},
-            {0x14, 't'},  {0x4E, '+'},  {0x0C, '-'},  {0x20, 'd'}, {0x01, 0x1B}, {0x1C, 0x0D},
-            {0x3C, 0},    {0x1E, 'A'},  {0x3B, 0},    {0x02, '1'},
+            {0x48, 0},   {0x50, 0},   {0x4B, 0},   {0x4D, 0},   {0x39, ' '},  {0x19, 'p'},
+            {0x14, 't'}, {0x4E, '+'}, {0x0C, '-'}, {0x20, 'd'}, {0x01, 0x1B}, {0x1C, 0x0D},
+            {0x3C, 0},   {0x1E, 'A'}, {0x3B, 0},   {0x02, '1'},
         };
         switch (rng_() % 24) {
         case 0:
@@ -77,6 +79,47 @@ struct Trace {
     std::uint64_t refreshes = 0;
 };
 
+TEST(RecordingScript, TicksCountFromTheRefreshTheWaitsReach) {
+    std::istringstream in("wait 5\nwait 1 tick\nkey a\nwait 2 ticks\nmove 1 2\nwait 1\nkey 0x1e41\n"
+                          "skip 3\nwait 1 tick\nskip 2\nshift lshift+ctrl\nbuttons left+right\n"
+                          "break\nquit\n");
+    run::Script s;
+    std::string error;
+    ASSERT_TRUE(run::parseScript(in, s, error)) << error;
+    ASSERT_EQ(s.actions.size(), 7u);
+    const std::pair<std::uint64_t, std::uint64_t> at[] = {{5, 1}, {5, 3}, {6, 0}, {6, 1},
+                                                          {6, 1}, {6, 1}, {6, 1}};
+    for (std::size_t i = 0; i < s.actions.size(); ++i) {
+        EXPECT_EQ(s.actions[i].refresh, at[i].first) << i;
+        EXPECT_EQ(s.actions[i].tick, at[i].second) << i;
+    }
+    EXPECT_EQ(s.actions[2].key.stroke, (platform::KeyStroke{0x1E, 'A'}));
+    EXPECT_EQ(s.actions[2].key.held, 0) << "a keystroke word holds no Shift of its own";
+    EXPECT_EQ(s.actions[3].shift, 0x06);
+    EXPECT_EQ(s.actions[4].button, 3);
+    EXPECT_EQ(s.actions[5].kind, run::ActionKind::Break);
+    EXPECT_EQ(s.actions[6].kind, run::ActionKind::Quit);
+    EXPECT_EQ(s.skips, (std::map<std::uint64_t, std::uint64_t>{{6, 5}}));
+    EXPECT_EQ(s.endRefresh, 6u);
+    EXPECT_EQ(s.endTick, 1u);
+}
+
+TEST(RecordingScript, EveryKeystrokeAndShiftStateHasANameThatGivesItBack) {
+    const platform::KeyStroke strokes[] = {
+        {0x1E, 'a'}, {0x1E, 'A'},  {0x0B, '0'}, {0x02, '!'}, {0x39, ' '}, {0x3F, 0},
+        {0x55, 0},   {0x23, 0x08}, {0x48, '8'}, {0x4E, '+'}, {0x00, 0},   {0xFF, 0xFF},
+    };
+    for (const auto& stroke : strokes) {
+        const auto k = run::keyByName(run::keyName(stroke));
+        ASSERT_TRUE(k) << run::keyName(stroke);
+        EXPECT_EQ(k->stroke, stroke) << run::keyName(stroke);
+        EXPECT_EQ(k->held, 0) << run::keyName(stroke);
+    }
+    for (unsigned flags = 0; flags < 256; ++flags)
+        EXPECT_EQ(run::shiftFlagsByName(run::shiftFlagsName(static_cast<std::uint8_t>(flags))),
+                  flags);
+}
+
 using RecordingTest = SceneTest;
 
 // Runs the program on a random player, recording; returns the recording.
@@ -113,9 +156,8 @@ Trace replay(const std::filesystem::path& dir, const std::string& recording) {
     run::Runner runner(run::RunOptions{dir, true, 1'000'000});
     Trace trace;
     runner.host().onPresent([&trace](std::uint64_t, const FrameBuffer& frame,
-                                     const platform::DacPalette& palette, bool) {
-        trace.frames.push_back(digest(frame, palette));
-    });
+                                     const platform::DacPalette& palette,
+                                     bool) { trace.frames.push_back(digest(frame, palette)); });
     runner.schedule(script);
     runner.run();
     std::ostringstream state;
@@ -159,8 +201,8 @@ TEST_F(RecordingTest, CutOffAtAnyLineItPlaysUpToThere) {
         const Trace replayed = replay(dir, prefix);
         EXPECT_EQ(replayed.refreshes, script.endRefresh) << "cut after line " << cut;
         ASSERT_LE(replayed.frames.size(), recorded.frames.size());
-        EXPECT_TRUE(std::equal(replayed.frames.begin(), replayed.frames.end(),
-                               recorded.frames.begin()))
+        EXPECT_TRUE(
+            std::equal(replayed.frames.begin(), replayed.frames.end(), recorded.frames.begin()))
             << "cut after line " << cut;
     }
 }
@@ -170,7 +212,10 @@ TEST_F(RecordingTest, ADamagedLineFailsWithItsNumber) {
     auto lines = linesOf(record(dir, 5, 600, recorded));
     ASSERT_GT(lines.size(), 30u);
     const std::pair<std::size_t, const char*> damages[] = {
-        {10, "wait 3 tocks"}, {20, "key 0x1e4"}, {25, "shift lshift+meta"}, {29, "skip -1"},
+        {10, "wait 3 tocks"},
+        {20, "key 0x1e4"},
+        {25, "shift lshift+meta"},
+        {29, "skip -1"},
     };
     for (const auto& [at, damage] : damages) {
         auto bad = lines;

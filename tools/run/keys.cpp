@@ -141,13 +141,13 @@ std::optional<ScriptKey> keyForCharacter(char c) {
     return std::nullopt;
 }
 
-
 std::string keyName(platform::KeyStroke stroke) {
     auto is = [stroke](std::string_view name) {
         const auto k = plainKey(name, 0);
         return k && k->stroke == stroke;
     };
-    if (stroke.ch >= 'a' && stroke.ch <= 'z' && is(std::string_view(kLowerLetters + (stroke.ch - 'a'), 1)))
+    if (stroke.ch >= 'a' && stroke.ch <= 'z' &&
+        is(std::string_view(kLowerLetters + (stroke.ch - 'a'), 1)))
         return std::string(1, static_cast<char>(stroke.ch));
     if (stroke.ch >= '0' && stroke.ch <= '9') {
         const char digit = static_cast<char>(stroke.ch);

@@ -9,7 +9,8 @@ constexpr std::uint8_t kEscScan = 0x01;
 }
 
 Player::Player(Script script, HostInput hostInput, bool stopAtEnd, Capture capture)
-    : script_(std::move(script)), hostInput_(hostInput), stopAtEnd_(stopAtEnd), capture_(std::move(capture)) {}
+    : script_(std::move(script)), hostInput_(hostInput), stopAtEnd_(stopAtEnd),
+      capture_(std::move(capture)) {}
 
 void Player::Watcher::onKeyStroke(platform::KeyStroke key) {
     escapes = key.scan == kEscScan ? escapes + 1 : 0;

@@ -50,9 +50,9 @@ class Recorder : public platform::Journal {
     std::uint64_t ticksAtRefresh_ = 0; // the tick count when the latest refresh was presented
     std::uint64_t writtenRefresh_ = 0; // where the script's waits have got to
     std::uint64_t writtenTicks_ = 0;
-    std::uint64_t skips_ = 0;          // not yet written, after the pump at `at_`
-    std::uint8_t buttons_ = 0;         // as the script has them held
-    std::string pending_;              // lines not yet flushed
+    std::uint64_t skips_ = 0;  // not yet written, after the pump at `at_`
+    std::uint8_t buttons_ = 0; // as the script has them held
+    std::string pending_;      // lines not yet flushed
     std::uint64_t flushedAtTick_ = 0;
 };
 

@@ -15,18 +15,30 @@
 
 namespace blockshift::run {
 
-enum class ActionKind { Key, Move, ButtonDown, ButtonUp, Shot, Dump, State, Shift, Buttons, Break, Quit };
+enum class ActionKind {
+    Key,
+    Move,
+    ButtonDown,
+    ButtonUp,
+    Shot,
+    Dump,
+    State,
+    Shift,
+    Buttons,
+    Break,
+    Quit
+};
 
 struct Action {
     ActionKind kind{};
     std::uint64_t refresh = 0;
     std::uint64_t tick = 0; // after the refresh, the timer ticks that come before the action
-    int line = 0;          // in the script, for messages
-    ScriptKey key{};       // Key
-    int x = 0, y = 0;      // Move
-    std::uint8_t button{}; // ButtonDown, ButtonUp: bit 0 left, bit 1 right; Buttons: all held
-    std::uint8_t shift{};  // Shift: the BIOS shift flags
-    std::string file;      // Shot, Dump, State
+    int line = 0;           // in the script, for messages
+    ScriptKey key{};        // Key
+    int x = 0, y = 0;       // Move
+    std::uint8_t button{};  // ButtonDown, ButtonUp: bit 0 left, bit 1 right; Buttons: all held
+    std::uint8_t shift{};   // Shift: the BIOS shift flags
+    std::string file;       // Shot, Dump, State
 };
 
 struct Script {

@@ -23,9 +23,8 @@ void HeadlessHost::shiftFlags(std::uint64_t refresh, std::uint8_t flags) {
 }
 
 void HeadlessHost::keyWithShift(std::uint64_t refresh, KeyStroke stroke, std::uint8_t flags) {
-    at(refresh, [this, stroke, flags](HostEvents& sink) {
-        shiftHold_.keyWithShift(stroke, flags, sink);
-    });
+    at(refresh,
+       [this, stroke, flags](HostEvents& sink) { shiftHold_.keyWithShift(stroke, flags, sink); });
 }
 
 void HeadlessHost::mouseMove(std::uint64_t refresh, int x, int y) {
