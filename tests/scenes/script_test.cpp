@@ -66,6 +66,8 @@ TEST(RunScript, AnErrorNamesItsLine) {
         {"shot\n", "line 1:"},
         {"frobnicate 3\n", "line 1:"},
         {"wait 3 4\n", "line 1:"},
+        {"wait 18446744073709551615\nwait 1\n", "line 2: wait too long"},
+        {"wait 18446744073709551615\nclick 1 1\n", "line 2: wait too long"},
     };
     for (const auto& [text, line] : bad) {
         std::istringstream in(text);

@@ -97,10 +97,16 @@ class Parser {
     bool wait(std::string_view rest) {
         std::uint64_t n = 0;
         if (!parseNumber(nextWord(rest), n)) return fail("wait needs a number of refreshes");
+        return advance(n) && noMore(rest);
+    }
+
+    // Every command that lets refreshes pass moves the end through here, so no script can
+    // wrap it round to an earlier refresh.
+    bool advance(std::uint64_t n) {
         if (n > std::numeric_limits<std::uint64_t>::max() - script_.endRefresh)
             return fail("wait too long");
         script_.endRefresh += n;
-        return noMore(rest);
+        return true;
     }
 
     bool key(std::string_view rest) {
@@ -155,7 +161,7 @@ class Parser {
         m.x = x;
         m.y = y;
         add(ActionKind::ButtonDown).button = b;
-        script_.endRefresh += kClickRefreshes;
+        if (!advance(kClickRefreshes)) return false;
         add(ActionKind::ButtonUp).button = b;
         return true;
     }
