@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Makes the seed corpora of fuzz/corpus/ with the project's own tools: the built pictures,
+# saves written by the scripted runner, the scene scripts, and inputs of the key and game
+# targets made from them.   fuzz/make-corpus.sh [FUZZ_BUILD]   (default build-fuzz)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build-fuzz}" && pwd)"
+corpus="$root/fuzz/corpus"
+run="$build/tools/run/blockshift-run"
+seed="$build/fuzz/blockshift-fuzz-seed"
+cmake --build "$build" --target fuzz_targets blockshift-run >/dev/null
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# pictures: a byte for the picture it replaces, a byte for the level and line drawn, the file.
+mkdir -p "$corpus/pictures"
+{ printf '\000\005'; cat "$build/art/qtiles.vga"; } >"$corpus/pictures/tiles"
+{ printf '\003\007'; cat "$build/art/qlevel2.vga"; } >"$corpus/pictures/level2"
+{ printf '\001\002'; head -c 12345 "$build/art/qwins.vga"; } >"$corpus/pictures/wins-short"
+
+# saves: one saved on each level, and one cut after the board.
+mkdir -p "$corpus/saves"
+cp "$build"/art/*.vga "$work/"
+for level in 1 2 3 4; do
+  printf 'key k\nwait 70\nkey f%s\nwait 40\nkey s\nwait 10\ntype mine\nkey enter\nwait 30\n' \
+    "$level" | (cd "$work" && ASAN_OPTIONS=detect_leaks=0 "$run" --dir "$work" - >/dev/null)
+  # The target picks the level from the length: 640 + level - 1 bytes.
+  { cat "$work/mine.lv$level"; head -c $((level - 1)) /dev/zero; } >"$corpus/saves/level$level"
+done
+head -c 400 "$work/mine.lv1" >"$corpus/saves/board-only"
+
+# script: the scene scripts.
+mkdir -p "$corpus/script"
+cp "$root"/tests/scenes/scripts/*.run "$corpus/script/"
+
+# game: the scene scripts as event streams.
+mkdir -p "$corpus/game"
+for s in "$root"/tests/scenes/scripts/*.run; do
+  ASAN_OPTIONS=detect_leaks=0 "$seed" "$s" "$corpus/game/$(basename "$s" .run)"
+done
+
+# keys: key down (scan code, modifiers, layout letter), key up, text, resync, pause (ticks).
+mkdir -p "$corpus/keys"
+byte() { for b in "$@"; do printf "\\$(printf '%03o' "$b")"; done; }
+k() { byte 0 "$1" $(($2 & 255)) $(($2 >> 8)) "$3"; }
+up() { byte 2 "$1" $(($2 & 255)) $(($2 >> 8)) "$3"; }
+text() { byte 3 "${#1}"; printf '%s' "$1"; }
+pause() { printf '\005\003'; }
+{ for c in m i n e; do k $((4 + $(printf '%d' "'$c") - 97)) 0 $(printf '%d' "'$c"); text "$c"; pause; done
+  k 40 0 0; pause; } >"$corpus/keys/type-name"
+{ k 225 1 0; k 82 1 0; pause; up 82 1 0; up 225 0 0; k 79 2 0; pause; } >"$corpus/keys/shift-cursor"
+{ k 68 0 0; k 69 0 0; k 40 256 0; k 72 64 0; k 6 64 99; pause; } >"$corpus/keys/host-keys"
+{ k 8 0 0; printf '\003\002\303\251'; k 4 0 97; printf '\003\002\316\261'; pause
+  k 87 4096 0; text "+"; k 57 8192 0; pause; } >"$corpus/keys/layouts"
+echo "seed corpora written to $corpus"
