@@ -21,10 +21,10 @@
 #include "game/level_setup.hpp"
 #include "game/program.hpp"
 #include "game/state_machine.hpp"
+#include "game_input.hpp"
 #include "input/device_choice.hpp"
 #include "input/pointer.hpp"
 #include "platform/posix/posix_file_system.hpp"
-#include "game_input.hpp"
 #include "support.hpp"
 
 namespace blockshift::fuzz {
@@ -93,8 +93,8 @@ class Watch {
         }
         // Within a game the counter grows by one a line moved; a new game or practice starts
         // it at 0.
-        const bool inGame = phase_ == kRunning || phase_ == kSliding || phase_ == kBlockSlide ||
-                            phase_ == kPaused;
+        const bool inGame =
+            phase_ == kRunning || phase_ == kSliding || phase_ == kBlockSlide || phase_ == kPaused;
         fuzz::check(!inGame || play.moveCount >= moves_, "the move counter went down in a game");
         fuzz::check(play.moveCount <= moves_ + 4, "the move counter jumped by more than a band");
         phase_ = play.gamePhase;

@@ -141,11 +141,11 @@ struct Rig {
 };
 
 constexpr std::array<std::uint8_t, 15> kMailboxCodes{
-    input::kCodeEscape,      input::kCodeSpace,        input::kCodePlus,
-    input::kCodeMinus,       input::kCodeEnter,        input::kCodeBackspace,
-    input::kCodeF1,          input::kCodeF1 + 1,       input::kCodeF1 + 2,
-    input::kCodeF1 + 3,      input::kCodeMoveForward,  input::kCodeMoveBackward,
-    input::kCodeNextLine,    input::kCodePreviousLine, 0};
+    input::kCodeEscape,   input::kCodeSpace,        input::kCodePlus,
+    input::kCodeMinus,    input::kCodeEnter,        input::kCodeBackspace,
+    input::kCodeF1,       input::kCodeF1 + 1,       input::kCodeF1 + 2,
+    input::kCodeF1 + 3,   input::kCodeMoveForward,  input::kCodeMoveBackward,
+    input::kCodeNextLine, input::kCodePreviousLine, 0};
 
 // The tick handler's key part, checked against the model of the buffer.
 void tick(void* context) {

@@ -58,8 +58,8 @@ void checkConverted(std::span<const std::uint8_t> file, std::uint8_t choice,
                     const std::uint8_t* picture) {
     std::size_t rows[display::kPlanes + 3] = {0, 199, choice % 200u};
     for (std::size_t p = 0; p < display::kPlanes; ++p) {
-        const std::size_t inPlane = std::clamp(file.size(), p * display::kPlaneBytes,
-                                               (p + 1) * display::kPlaneBytes - 1);
+        const std::size_t inPlane =
+            std::clamp(file.size(), p * display::kPlaneBytes, (p + 1) * display::kPlaneBytes - 1);
         rows[3 + p] = (inPlane - p * display::kPlaneBytes) / 40;
     }
     for (std::size_t y : rows)

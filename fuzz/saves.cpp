@@ -78,14 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // draw, and never an offset, separator or end mark.
     const std::size_t n = std::min(size, records::kSaveFileBytes);
     for (std::size_t i = 0; i < board.size(); ++i)
-        check(g.puzzle.currentBoard[i] == (i < n ? data[i] : board[i]), "the board is not the file's");
+        check(g.puzzle.currentBoard[i] == (i < n ? data[i] : board[i]),
+              "the board is not the file's");
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::uint8_t got = g.records.bestTimesText[i];
         const std::size_t at = records::kSaveTableAt + i;
         if (!isRowText(i % data::kBestRowBytes) || at >= n)
             check(got == table[i], "a table byte changed that the file must not change");
         else
-            check(got == (inFont(data[at]) ? data[at] : ' '), "a table character is not the file's");
+            check(got == (inFont(data[at]) ? data[at] : ' '),
+                  "a table character is not the file's");
     }
 
     display::drawBigView(g, g.puzzle.currentBoard);

@@ -94,16 +94,16 @@ std::vector<Event> expectedEvents(const run::Script& script) {
         if (a.refresh > kRefreshesPlayed) break;
         switch (a.kind) {
         case ActionKind::Key:
-            events.push_back({a.refresh, 'k', a.key.stroke.scan | a.key.stroke.ch << 8, a.key.held});
+            events.push_back(
+                {a.refresh, 'k', a.key.stroke.scan | a.key.stroke.ch << 8, a.key.held});
             break;
         case ActionKind::Move:
             events.push_back({a.refresh, 'm', a.x, a.y});
             break;
         case ActionKind::ButtonDown:
         case ActionKind::ButtonUp:
-            buttons = static_cast<std::uint8_t>(a.kind == ActionKind::ButtonDown
-                                                    ? buttons | a.button
-                                                    : buttons & ~a.button);
+            buttons = static_cast<std::uint8_t>(
+                a.kind == ActionKind::ButtonDown ? buttons | a.button : buttons & ~a.button);
             events.push_back({a.refresh, 'b', buttons, 0});
             break;
         default:

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
             } else if (k >= 12 && k <= 15 && a.key.held) {
                 out.push_back(op(fuzz::kShiftKey, 4 * static_cast<unsigned>(k - 12)));
             } else if (k >= 0) {
-                out.push_back(op(a.key.held ? fuzz::kShiftKey : fuzz::kKey, static_cast<unsigned>(k)));
+                out.push_back(
+                    op(a.key.held ? fuzz::kShiftKey : fuzz::kKey, static_cast<unsigned>(k)));
             }
             break;
         }
@@ -68,9 +69,8 @@ int main(int argc, char** argv) {
             break;
         case run::ActionKind::ButtonDown:
         case run::ActionKind::ButtonUp:
-            buttons = static_cast<std::uint8_t>(a.kind == run::ActionKind::ButtonDown
-                                                    ? buttons | a.button
-                                                    : buttons & ~a.button);
+            buttons = static_cast<std::uint8_t>(
+                a.kind == run::ActionKind::ButtonDown ? buttons | a.button : buttons & ~a.button);
             out.push_back(op(fuzz::kOther, buttons));
             break;
         default:

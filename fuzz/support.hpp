@@ -48,6 +48,9 @@ class MemoryFiles final : public platform::FileSystem {
     long read(int id, std::uint8_t* dst, std::size_t count) override;
     bool write(int id, const std::uint8_t* src, std::size_t count) override;
     bool close(int id, bool commit) override;
+    void removeStaleTemporaries(const std::filesystem::path& folder) override {
+        if (disk_) disk_->removeStaleTemporaries(folder);
+    }
 
   private:
     struct Slot {
@@ -90,7 +93,7 @@ class GameRig {
     platform::Pc pc{host};
     std::unique_ptr<PictureBuffers> converted = std::make_unique<PictureBuffers>();
     std::array<std::array<std::uint8_t, kScreenBytes>, 4> convertedLevels{};
-    void servePictures();    // puts the built pictures back into `files`
+    void servePictures(); // puts the built pictures back into `files`
     void copyPictures(Game& g, std::uint16_t levelIndex); // the converted ones into g
 
   private:

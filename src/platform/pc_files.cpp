@@ -24,13 +24,18 @@ DosResult success(std::uint16_t ax) {
 } // namespace
 
 DosResult Pc::openFile(const char* name) {
+    const std::filesystem::path folder = host_.directory();
+    host_.fileSystem().removeStaleTemporaries(folder);
     const auto dosName = checkDosName(name);
     if (!dosName) return failure(kFileNotFound);
-    const auto file = findDosFile(host_.directory(), *dosName);
+    const auto file = findDosFile(folder, *dosName);
     if (!file) return failure(kFileNotFound);
     const int slot = s_->freeHandle();
     if (slot < 0) return failure(kTooManyOpenFiles);
+    // What the name holds may have changed since the lookup: whatever is there now, unless it
+    // is a regular file, fails like a missing one.
     const int id = host_.fileSystem().openForReading(*file);
+    if (id == kNoRegularFile) return failure(kFileNotFound);
     if (id < 0) return failure(kAccessDenied);
     s_->handles[slot] = {true, false, false, id};
     return success(static_cast<std::uint16_t>(State::kFirstHandle + slot));
@@ -41,11 +46,13 @@ DosResult Pc::createFile(const char* name) {
     if (!dosName) return failure(kPathNotFound);
     // An existing file keeps its name, whatever case it is in.
     const std::filesystem::path folder = host_.directory();
+    host_.fileSystem().removeStaleTemporaries(folder);
     const auto file = findDosFile(folder, *dosName).value_or(folder / *dosName);
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) return failure(kAccessDenied);
     const int slot = s_->freeHandle();
     if (slot < 0) return failure(kTooManyOpenFiles);
+    // A read-only file is refused, as DOS refuses to create over one.
     const int id = host_.fileSystem().beginReplace(file);
     if (id < 0) return failure(kAccessDenied);
     s_->handles[slot] = {true, true, false, id};

@@ -1,32 +1,47 @@
 #include <array>
 #include <cstdio>
+#include <random>
+#include <set>
 #include <string>
 #include <system_error>
 
 #include "platform/file_system.hpp"
 #include "platform/host.hpp"
+#include "platform/temporary_name.hpp"
 
 namespace blockshift::platform {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+bool mayReplace(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (!fs::exists(status)) return true;
+    return (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
 class StandardFileSystem final : public FileSystem {
   public:
-    int openForReading(const std::filesystem::path& file) override {
+    int openForReading(const fs::path& file) override {
         const int id = freeSlot();
-        if (id < 0) return -1;
+        if (id < 0) return kOpenRefused;
+        // Standard C++ cannot open without the risk of waiting, nor tell what it opened:
+        // the name is checked just before.
+        std::error_code error;
+        if (!fs::is_regular_file(file, error)) return kNoRegularFile;
         slots_[id].f = std::fopen(file.string().c_str(), "rb");
-        return slots_[id].f ? id : -1;
+        return slots_[id].f ? id : kOpenRefused;
     }
 
-    int beginReplace(const std::filesystem::path& file) override {
+    int beginReplace(const fs::path& file) override {
         const int id = freeSlot();
-        if (id < 0) return -1;
+        if (id < 0 || !mayReplace(file)) return -1;
         Slot& s = slots_[id];
-        // A leading dot keeps the temporary name out of every DOS name lookup.
         for (int attempt = 0; attempt < 100 && !s.f; ++attempt) {
-            s.temporary = file.parent_path() /
-                          ("." + file.filename().string() + ".tmp" + std::to_string(++serial_));
+            s.temporary =
+                file.parent_path() / temporaryName(file.filename().string(), owner_, ++serial_);
             s.f = std::fopen(s.temporary.string().c_str(), "wbx");
         }
         if (!s.f) return -1;
@@ -52,11 +67,11 @@ class StandardFileSystem final : public FileSystem {
         bool ok = true;
         if (s.replacing) {
             ok = commit && std::fflush(s.f) == 0 && !std::ferror(s.f);
-            ok = std::fclose(s.f) == 0 && ok;
+            ok = std::fclose(s.f) == 0 && ok && mayReplace(s.target);
             std::error_code error;
-            if (ok) std::filesystem::rename(s.temporary, s.target, error);
+            if (ok) fs::rename(s.temporary, s.target, error);
             if (!ok || error) {
-                std::filesystem::remove(s.temporary, error);
+                fs::remove(s.temporary, error);
                 ok = false;
             }
         } else {
@@ -66,11 +81,25 @@ class StandardFileSystem final : public FileSystem {
         return ok;
     }
 
+    void removeStaleTemporaries(const fs::path& folder) override {
+        if (!swept_.insert(folder.string()).second) return;
+        std::error_code error;
+        for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end;
+             !error && it != end; it.increment(error)) {
+            std::error_code statusError;
+            if (isTemporaryName(it->path().filename().string()) &&
+                it->is_regular_file(statusError)) {
+                std::error_code removeError;
+                fs::remove(it->path(), removeError);
+            }
+        }
+    }
+
   private:
     struct Slot {
         std::FILE* f = nullptr;
         bool replacing = false;
-        std::filesystem::path temporary, target;
+        fs::path temporary, target;
     };
 
     int freeSlot() const {
@@ -83,7 +112,10 @@ class StandardFileSystem final : public FileSystem {
     }
 
     std::array<Slot, 16> slots_{};
-    unsigned serial_ = 0;
+    // Tells this process's temporary names from those of another in the same folder.
+    std::uint64_t owner_ = std::random_device{}();
+    std::uint64_t serial_ = 0;
+    std::set<std::string> swept_;
 };
 
 } // namespace

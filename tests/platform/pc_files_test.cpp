@@ -77,6 +77,9 @@ class FullDisk : public FileSystem {
         return inner_.write(id, src, stored) && stored == n;
     }
     bool close(int id, bool commit) override { return inner_.close(id, commit); }
+    void removeStaleTemporaries(const std::filesystem::path& folder) override {
+        inner_.removeStaleTemporaries(folder);
+    }
 
   private:
     FileSystem& inner_;
@@ -233,6 +236,42 @@ TEST_P(PcFiles, AWriteCutShortByTheEndOfTheProgramKeepsTheOldFile) {
     } // never closed
     EXPECT_EQ(dir.read("keep.lv1"), Bytes(640, 7));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.lv1"});
+}
+
+TEST_P(PcFiles, AReadOnlyFileIsNeitherReplacedNorEmptied) {
+    namespace fs = std::filesystem;
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    dir.write("keep.lv1", Bytes(640, 7));
+    fs::permissions(dir / "keep.lv1", readOnly);
+    const DosResult create = pc.createFile("KEEP.LV1");
+    EXPECT_TRUE(create.carry);
+    EXPECT_EQ(create.ax, 5); // access denied
+
+    // Made read-only while the new bytes were written: the close fails instead.
+    dir.write("late.lv1", Bytes(640, 1));
+    const DosResult late = pc.createFile("late.lv1");
+    ASSERT_FALSE(late.carry);
+    ASSERT_FALSE(pc.writeFile(late.ax, Bytes(640, 2).data(), 640).carry);
+    fs::permissions(dir / "late.lv1", readOnly);
+    EXPECT_TRUE(pc.closeFile(late.ax).carry);
+
+    EXPECT_EQ(dir.read("keep.lv1"), Bytes(640, 7));
+    EXPECT_EQ(dir.read("late.lv1"), Bytes(640, 1));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"keep.lv1", "late.lv1"}));
+}
+
+TEST_P(PcFiles, TemporaryFilesLeftBehindGoAtTheNextStartAndNoneIsEverFound) {
+    // What a process killed in the middle of a save leaves, and dot files of the user's.
+    dir.write(".keep.lv1.tmp4242-1", Bytes(320, 1));
+    dir.write(".KEEP.LV1.tmp17-900", Bytes(320, 1));
+    dir.write(".keep.lv1.tmp", {2});
+    dir.write(".keep.lv1.tmp12-x", {2});
+    dir.write(".notes.tmp1-1.txt", {2});
+    dir.write("keep.lv1", Bytes(640, 7));
+    EXPECT_TRUE(pc.openFile(".keep.lv1.tmp4242-1").carry);
+    EXPECT_EQ(readWhole("keep.lv1"), Bytes(640, 7)); // the first file the program opens
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".keep.lv1.tmp", ".keep.lv1.tmp12-x",
+                                                       ".notes.tmp1-1.txt", "keep.lv1"}));
 }
 
 FileSystem* standard() {

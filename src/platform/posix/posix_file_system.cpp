@@ -1,40 +1,68 @@
 #include "platform/posix/posix_file_system.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <set>
 #include <string>
+
+#include "platform/temporary_name.hpp"
 
 namespace blockshift::platform {
 
 namespace {
 
+// DOS's read-only attribute is a file without its owner's write bit; root, who may write any
+// file, still gets the DOS answer.
+bool mayReplace(const char* file) {
+    struct stat old {};
+    if (::stat(file, &old) != 0) return errno == ENOENT;
+    return (old.st_mode & S_IWUSR) != 0 && ::faccessat(AT_FDCWD, file, W_OK, AT_EACCESS) == 0;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 class PosixFileSystem final : public FileSystem {
   public:
     int openForReading(const std::filesystem::path& file) override {
         const int id = freeSlot();
-        if (id < 0) return -1;
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return -1;
+        if (id < 0) return kOpenRefused;
+        // Without O_NONBLOCK a pipe or a device put there after the name was checked would
+        // hold the open for ever; what was opened is what gets checked.
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return errno == EACCES || errno == EPERM ? kOpenRefused : kNoRegularFile;
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return kNoRegularFile;
+        }
         slots_[id] = Slot{fd, false, {}, {}};
         return id;
     }
 
     int beginReplace(const std::filesystem::path& file) override {
         const int id = freeSlot();
-        if (id < 0) return -1;
-        // A leading dot keeps the temporary name out of every DOS name lookup.
-        const std::string prefix =
-            (file.parent_path() / ("." + file.filename().string() + ".tmp")).string();
+        if (id < 0 || !mayReplace(file.c_str())) return -1;
+        const std::filesystem::path folder = file.parent_path();
         int fd = -1;
         std::string temporary;
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temporary = prefix + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
+            temporary = (folder / temporaryName(file.filename().string(),
+                                                static_cast<unsigned>(::getpid()), ++serial_))
+                            .string();
             fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && errno != EEXIST) return -1;
+            if (fd >= 0 && !claim(fd, temporary)) {
+                ::close(fd);
+                fd = -1;
+            }
         }
         if (fd < 0) return -1;
         // A replaced file keeps its permissions.
@@ -77,15 +105,40 @@ class PosixFileSystem final : public FileSystem {
             ::close(s.fd);
             return true;
         }
-        bool ok = commit && ::fsync(s.fd) == 0;
-        ok = ::close(s.fd) == 0 && ok;
+        // The file may have been made read-only while the new one was written.
+        bool ok = commit && mayReplace(s.target.c_str()) && ::fsync(s.fd) == 0;
         ok = ok && ::rename(s.temporary.c_str(), s.target.c_str()) == 0;
-        if (!ok) {
-            ::unlink(s.temporary.c_str());
-            return false;
+        if (!ok) ::unlink(s.temporary.c_str());
+        // The lock goes with the descriptor, once the name it guarded is gone; the sync has
+        // already reported any error the writes met.
+        ::close(s.fd);
+        if (ok) syncFolder(s.target.parent_path());
+        return ok;
+    }
+
+    void removeStaleTemporaries(const std::filesystem::path& folder) override {
+        const std::string key = folder.empty() ? "." : folder.string();
+        if (!swept_.insert(key).second) return;
+        DIR* dir = ::opendir(key.c_str());
+        if (!dir) return;
+        const int dirFd = ::dirfd(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            if (!isTemporaryName(entry->d_name)) continue;
+            const int fd = ::openat(dirFd, entry->d_name,
+                                    O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0) continue;
+            // A writer holds its lock from before the file has its name until after the
+            // rename, so a lock that can be had means the writer is gone.
+            struct stat opened {
+            }, named{};
+            if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                sameFile(opened, named))
+                ::unlinkat(dirFd, entry->d_name, 0);
+            ::close(fd);
         }
-        syncFolder(s.target.parent_path());
-        return true;
+        ::closedir(dir);
     }
 
   private:
@@ -95,6 +148,15 @@ class PosixFileSystem final : public FileSystem {
         std::string temporary;
         std::filesystem::path target;
     };
+
+    // Locks a new temporary file for the time it is written. A sweep of another process may
+    // have taken it for stale between its creation and the lock: then its name is gone.
+    static bool claim(int fd, const std::string& temporary) {
+        struct stat opened {
+        }, named{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0) return false;
+        return ::lstat(temporary.c_str(), &named) == 0 && sameFile(opened, named);
+    }
 
     // The rename lives in the folder; without this it may be lost in a power cut.
     static void syncFolder(const std::filesystem::path& folder) {
@@ -116,6 +178,7 @@ class PosixFileSystem final : public FileSystem {
 
     std::array<Slot, 16> slots_{};
     unsigned serial_ = 0;
+    std::set<std::string> swept_;
 };
 
 } // namespace
