@@ -11,6 +11,7 @@
 
 #include "game/program.hpp"
 #include "run/keys.hpp"
+#include "run/player.hpp"
 #include "run/recorder.hpp"
 #include "run/state_json.hpp"
 #include "scene_fixture.hpp"
@@ -34,8 +35,43 @@ class RandomPlayerHost : public platform::HeadlessHost {
     RandomPlayerHost(const std::filesystem::path& dir, unsigned seed)
         : HeadlessHost(dir), rng_(seed) {}
 
+    // The recording as flushed so far: each event must be in it within a second.
+    const std::ostringstream* recording = nullptr;
+    bool lateFlush = false;
+
     void pump(platform::HostEvents& sink) override {
         HeadlessHost::pump(sink);
+        checkFlushed();
+        const std::size_t before = sent_;
+        struct Counting : platform::HostEvents {
+            platform::HostEvents& to;
+            std::size_t& sent;
+            Counting(platform::HostEvents& t, std::size_t& n) : to(t), sent(n) {}
+            void onKeyStroke(platform::KeyStroke k) override { ++sent, to.onKeyStroke(k); }
+            void onShiftFlags(std::uint8_t f) override { ++sent, to.onShiftFlags(f); }
+            void onMouseMoved(int x, int y) override { ++sent, to.onMouseMoved(x, y); }
+            void onMouseButtons(std::uint8_t b) override { ++sent, to.onMouseButtons(b); }
+            void onCtrlBreak() override { ++sent, to.onCtrlBreak(); }
+            void onQuit() override { ++sent, to.onQuit(); }
+        } counting(sink, sent_);
+        play(counting);
+        for (std::size_t i = before; i < sent_; ++i) sentAt_.push_back(now());
+    }
+
+  private:
+    void checkFlushed() {
+        if (!recording || pumps_ % 16 != 0) return;
+        std::istringstream in(recording->str());
+        std::size_t flushed = 0;
+        for (std::string line; std::getline(in, line);)
+            if (!line.starts_with("wait") && !line.starts_with("skip") && !line.starts_with("#"))
+                ++flushed;
+        std::size_t due = 0;
+        while (due < sentAt_.size() && sentAt_[due] + 1'000'000'000 <= now()) ++due;
+        if (flushed < due) lateFlush = true;
+    }
+
+    void play(platform::HostEvents& sink) {
         if (pumps_++ == 0) sink.onKeyStroke({0x32, 'm'}); // the mouse
         static constexpr platform::KeyStroke kKeys[] = {
             {0x48, 0},   {0x50, 0},   {0x4B, 0},   {0x4D, 0},   {0x39, ' '},  {0x19, 'p'},
@@ -68,9 +104,10 @@ class RandomPlayerHost : public platform::HeadlessHost {
         }
     }
 
-  private:
     std::mt19937 rng_;
     std::uint64_t pumps_ = 0;
+    std::size_t sent_ = 0;
+    std::vector<std::uint64_t> sentAt_; // when each event was sent, in host nanoseconds
 };
 
 struct Trace {
@@ -130,6 +167,7 @@ std::string record(const std::filesystem::path& dir, unsigned seed, std::uint64_
     std::ostringstream script;
     run::Recorder recorder(script, "test recording");
     pc.useJournal(&recorder);
+    host.recording = &script;
     host.onPresent([&trace](std::uint64_t, const FrameBuffer& frame,
                             const platform::DacPalette& palette,
                             bool) { trace.frames.push_back(digest(frame, palette)); });
@@ -145,6 +183,7 @@ std::string record(const std::filesystem::path& dir, unsigned seed, std::uint64_
     trace.state = state.str();
     trace.refreshes = pc.refreshes();
     EXPECT_FALSE(recorder.failed());
+    EXPECT_FALSE(host.lateFlush) << "an event was not in the file a second after it came";
     return script.str();
 }
 
@@ -178,6 +217,36 @@ TEST_F(RecordingTest, RandomInputWithStallsReplaysFrameForFrame) {
         EXPECT_EQ(replayed.state, recorded.state) << seed;
         EXPECT_TRUE(replayed.frames == recorded.frames) << seed << "\n" << recording;
     }
+}
+
+TEST_F(RecordingTest, WatchingIgnoresThePlayerButForEscTwice) {
+    std::istringstream in("key m\nwait 300\n");
+    run::Script script;
+    std::string error;
+    ASSERT_TRUE(run::parseScript(in, script, error)) << error;
+    platform::HeadlessHost host(dir);
+    constexpr platform::KeyStroke kEsc{0x01, 0x1B};
+    host.key(0, {0x25, 'k'});
+    host.mouseMove(80, 10, 10);
+    host.mouseButtons(81, 1);
+    host.key(100, kEsc);
+    host.key(101, {0x1E, 'a'});
+    host.key(102, kEsc);
+    host.key(150, {0x30, 'b'}); // so no two Esc in a row yet
+    host.key(200, kEsc);
+    host.key(201, kEsc);
+    platform::Pc pc(host);
+    run::Player player(script, run::Player::HostInput::watch, false);
+    pc.useJournal(&player);
+    auto game = std::make_unique<Game>(pc);
+    EXPECT_THROW(game::programEntry(*game), platform::HostStop);
+    EXPECT_EQ(pc.refreshes(), 201u);
+    EXPECT_EQ(game->pointer.inputMode, 0xFF) << "the recording's m, not the player's k";
+    std::uint16_t x = 0, y = 0, buttons = 0;
+    pc.mouseState(x, y, buttons);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 100);
+    EXPECT_EQ(buttons, 0);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
