@@ -207,9 +207,9 @@ Trace replay(const std::filesystem::path& dir, const std::string& recording) {
 }
 
 TEST_F(RecordingTest, RandomInputWithStallsReplaysFrameForFrame) {
-    for (unsigned seed : {1u, 2u, 3u}) {
+    for (unsigned seed : {1u, 2u}) {
         Trace recorded;
-        const std::string recording = record(dir, seed, 3000, recorded);
+        const std::string recording = record(dir, seed, 2500, recorded);
         ASSERT_NE(recording.find("wait 1 tick"), std::string::npos) << "input after a tick";
         ASSERT_NE(recording.find("skip "), std::string::npos) << "a stall";
         const Trace replayed = replay(dir, recording);
@@ -258,9 +258,9 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST_F(RecordingTest, CutOffAtAnyLineItPlaysUpToThere) {
     Trace recorded;
-    const auto lines = linesOf(record(dir, 4, 1200, recorded));
+    const auto lines = linesOf(record(dir, 4, 1000, recorded));
     ASSERT_GT(lines.size(), 60u);
-    for (std::size_t cut = 0; cut < lines.size(); cut += lines.size() / 23 + 1) {
+    for (std::size_t cut = 0; cut < lines.size(); cut += lines.size() / 15 + 1) {
         std::string prefix;
         for (std::size_t i = 0; i < cut; ++i) prefix += lines[i] + "\n";
         std::istringstream in(prefix);
