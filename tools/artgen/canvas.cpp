@@ -43,20 +43,25 @@ void bevelRect(Surface& s, int x, int y, int w, int h, int light, int dark, int 
 
 } // namespace
 
-void Sprite::fill(int x, int y, int w, int h, int c) { fillRect(*this, x, y, w, h, c); }
-void Sprite::frame(int x, int y, int w, int h, int c) { frameRect(*this, x, y, w, h, c); }
+void Sprite::fill(int x, int y, int w, int h, int c) {
+    fillRect(*this, x, y, w, h, c);
+}
+void Sprite::frame(int x, int y, int w, int h, int c) {
+    frameRect(*this, x, y, w, h, c);
+}
 void Sprite::bevel(int x, int y, int w, int h, int light, int dark, int thickness) {
     bevelRect(*this, x, y, w, h, light, dark, thickness);
 }
 
-void Canvas::fill(int x, int y, int w, int h, int c) { fillRect(*this, x, y, w, h, c); }
-void Canvas::frame(int x, int y, int w, int h, int c) { frameRect(*this, x, y, w, h, c); }
+void Canvas::fill(int x, int y, int w, int h, int c) {
+    fillRect(*this, x, y, w, h, c);
+}
+void Canvas::frame(int x, int y, int w, int h, int c) {
+    frameRect(*this, x, y, w, h, c);
+}
 void Canvas::bevel(int x, int y, int w, int h, int light, int dark, int thickness) {
     bevelRect(*this, x, y, w, h, light, dark, thickness);
 }
-
-
-
 
 void Sprite::draw(const Sprite& s, int x, int y) {
     for (int j = 0; j < s.height; ++j)
@@ -134,9 +139,6 @@ Sprite transpose(const Sprite& s) {
         for (int x = 0; x < s.width; ++x) r.at(y, x) = s.at(x, y);
     return r;
 }
-
-
-
 
 void Canvas::draw(const Sprite& s, int x, int y) {
     for (int j = 0; j < s.height; ++j)

@@ -43,7 +43,7 @@ Sprite flipHorizontal(const Sprite& s);
 Sprite transpose(const Sprite& s); // rows become columns
 
 class Canvas {
-public:
+  public:
     Canvas() { pixels_.fill(0); }
     std::uint8_t& at(int x, int y) { return pixels_[std::size_t(y * kWidth + x)]; }
     std::uint8_t at(int x, int y) const { return pixels_[std::size_t(y * kWidth + x)]; }
@@ -59,7 +59,7 @@ public:
     const std::array<std::uint8_t, kWidth * kHeight>& pixels() const { return pixels_; }
     std::array<std::uint8_t, kWidth * kHeight>& pixels() { return pixels_; }
 
-private:
+  private:
     std::array<std::uint8_t, kWidth * kHeight> pixels_;
 };
 

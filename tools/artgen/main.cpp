@@ -1,7 +1,10 @@
 // blockshift-artgen OUTDIR [--preview DIR]
+// blockshift-artgen --icons DIR
 // Draws the six pictures and writes them as planar picture files into OUTDIR. With --preview it
 // also writes each picture, and each level composed with a board, digits and a dialog as the
-// game would draw them, as indexed PNGs three times enlarged, for looking at.
+// game would draw them, as indexed PNGs three times enlarged, for looking at. With --icons it
+// writes the program's icon at every size as DIR/SIZExSIZE/apps/blockshift.png, the layout of a
+// desktop's icon theme.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -9,8 +12,11 @@
 #include <string>
 
 #include "art.hpp"
+#include "data/palette.hpp"
 #include "display/pictures.hpp"
+#include "icon.hpp"
 #include "planar.hpp"
+#include "platform/headless/png_io.hpp"
 #include "preview.hpp"
 
 namespace {
@@ -45,11 +51,40 @@ bool writeFile(const std::filesystem::path& path, const art::Canvas& canvas) {
     return true;
 }
 
+int writeIcons(const std::filesystem::path& dir) {
+    platform::DacPalette dac{};
+    for (std::size_t i = 0; i < 256; ++i)
+        for (std::size_t k = 0; k < 3; ++k) dac[i * 3 + k] = data::gamePalette[i][k];
+    for (const int size : art::kIconSizes) {
+        const std::string side = std::to_string(size);
+        const auto folder = dir / (side + "x" + side) / "apps";
+        std::filesystem::create_directories(folder);
+        const auto pixels = art::drawIcon(size);
+        const std::string problem =
+            platform::writeIndexedPng(folder / "blockshift.png", pixels.data(), std::uint32_t(size),
+                                      std::uint32_t(size), dac);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "blockshift-artgen: %s\n", problem.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        try {
+            return writeIcons(argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "blockshift-artgen: %s\n", e.what());
+            return 1;
+        }
+    }
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
-        std::fprintf(stderr, "usage: blockshift-artgen OUTDIR [--preview DIR]\n");
+        std::fprintf(stderr, "usage: blockshift-artgen OUTDIR [--preview DIR]\n"
+                             "       blockshift-artgen --icons DIR\n");
         return 2;
     }
     try {

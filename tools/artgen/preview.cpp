@@ -76,7 +76,8 @@ std::string save(const std::filesystem::path& file, const Screen& s,
 void copy(Screen& to, const Screen& from, int sx, int sy, int w, int h, int dx, int dy) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            to[std::size_t((dy + y) * kWidth + dx + x)] = from[std::size_t((sy + y) * kWidth + sx + x)];
+            to[std::size_t((dy + y) * kWidth + dx + x)] =
+                from[std::size_t((sy + y) * kWidth + sx + x)];
 }
 
 void sprite(Screen& to, const Screen& sheet, std::uint16_t from, int dx, int dy) {
@@ -102,7 +103,8 @@ void text(Screen& to, const char* s, int x, int y) {
                 for (int r = 0; r < 9; ++r)
                     for (int c = 0; c < w; ++c)
                         to[std::size_t((y + r) * kWidth + x + c)] =
-                            data::fontBitmap[std::size_t(r) * data::kFontPitch + std::size_t(left + c)];
+                            data::fontBitmap[std::size_t(r) * data::kFontPitch +
+                                             std::size_t(left + c)];
                 x += w;
                 break;
             }
@@ -137,7 +139,8 @@ void boards(Screen& s, const Screen& sheet, int level, const Board& big, const B
         for (int c = 0; c < n; ++c) {
             const int x = v.originX + (c / 4) * v.blockPitch + (c % 4) * v.cellPitch;
             const int y = v.originY + (r / 4) * v.blockPitch + (r % 4) * v.cellPitch;
-            const std::uint16_t tile = data::tileTables[std::size_t(level)][big[std::size_t(r * 20 + c)]];
+            const std::uint16_t tile =
+                data::tileTables[std::size_t(level)][big[std::size_t(r * 20 + c)]];
             if (data::bigViewSpriteTiles[std::size_t(level)])
                 sprite(s, sheet, tile, x, y);
             else
@@ -151,8 +154,10 @@ void boards(Screen& s, const Screen& sheet, int level, const Board& big, const B
 }
 
 void frame(Screen& s, int x, int y, int w, int h) {
-    for (int i = 0; i < w; ++i) s[std::size_t(y * kWidth + x + i)] = s[std::size_t((y + h - 1) * kWidth + x + i)] = 29;
-    for (int j = 0; j < h; ++j) s[std::size_t((y + j) * kWidth + x)] = s[std::size_t((y + j) * kWidth + x + w - 1)] = 29;
+    for (int i = 0; i < w; ++i)
+        s[std::size_t(y * kWidth + x + i)] = s[std::size_t((y + h - 1) * kWidth + x + i)] = 29;
+    for (int j = 0; j < h; ++j)
+        s[std::size_t((y + j) * kWidth + x)] = s[std::size_t((y + j) * kWidth + x + w - 1)] = 29;
 }
 
 } // namespace
@@ -177,11 +182,13 @@ std::string writePreviews(const std::filesystem::path& dir, const Canvas (&pictu
         const auto zones = data::lineZonesOf(std::uint16_t(level));
         const std::size_t n = data::levelBoardSize(std::size_t(level));
         const Rect& lit = zones[data::lineZoneIndex(std::uint16_t(n), 4, 2)];
-        sprite(s, sheet, (*data::levelSpecs[std::size_t(level)].arrowSprites)[3].highlighted, lit.x1, lit.y1);
+        sprite(s, sheet, (*data::levelSpecs[std::size_t(level)].arrowSprites)[3].highlighted,
+               lit.x1, lit.y1);
         const LevelSpec& values = data::levelSpecs[std::size_t(level)];
         const Rect& col = zones[data::lineZoneIndex(std::uint16_t(n), 1, 3)];
         frame(s, col.x1, col.y1, values.frameWidth, values.frameHeight);
-        frame(s, col.x1, col.y1 + values.columnFrameOffset / 320, values.frameWidth, values.frameHeight);
+        frame(s, col.x1, col.y1 + values.columnFrameOffset / 320, values.frameWidth,
+              values.frameHeight);
         for (int y = 19; y < 19 + 30; ++y)
             for (int x = 114; x < 127; ++x) s[std::size_t(y * kWidth + x)] = 0;
         for (int y = 181 - 29; y <= 181; ++y)
@@ -214,12 +221,13 @@ std::string writePreviews(const std::filesystem::path& dir, const Canvas (&pictu
             name = "level2_timeout.png";
         } else if (level == 2) {
             copy(d, wins, 160, 0, 159, 130, 80, 40);
-            const char* names7[10] = {"anna", "bertram", "cleo", "dag", "eve", "       ",
-                                      "gustav", "hilde", "ivo", "tesklar"};
+            const char* names7[10] = {"anna",    "bertram", "cleo",  "dag", "eve",
+                                      "       ", "gustav",  "hilde", "ivo", "tesklar"};
             for (int i = 0; i < 10; ++i) {
                 text(d, names7[i], 103, 46 + 12 * i);
                 char t[9];
-                std::snprintf(t, sizeof t, "%02d.%02d.%02d", i / 3, (i * 7) % 60, (i * 13 + 5) % 60);
+                std::snprintf(t, sizeof t, "%02d.%02d.%02d", i / 3, (i * 7) % 60,
+                              (i * 13 + 5) % 60);
                 text(d, t, 178, 46 + 12 * i);
             }
             name = "level3_besttimes.png";
@@ -235,17 +243,23 @@ std::string writePreviews(const std::filesystem::path& dir, const Canvas (&pictu
         copy(r, wins, 160, 131, 159, 43, 80, 75);
         text(r, "get ready", 120, 84);
         text(r, "player 2", 126, 100);
-        if (auto e = save(dir / ("level" + std::to_string(level + 1) + "_ready.png"), r); !e.empty())
+        if (auto e = save(dir / ("level" + std::to_string(level + 1) + "_ready.png"), r);
+            !e.empty())
             return e;
     }
     // The font: the whole strip, and the texts of the game in it.
     Screen f{};
     for (int r = 0; r < 9; ++r)
         for (int x = 0; x < kWidth; ++x)
-            f[std::size_t((4 + r) * kWidth + x)] = data::fontBitmap[std::size_t(r) * data::kFontPitch + std::size_t(x)];
-    const char* lines[] = {"mouse system detected", "press m and k for pointing device",
-                           "m mouse      k keyboard", "game paused", "loaderror",
-                           "filename: tesklar", "01.00.00 10.00.00 99.59.59"};
+            f[std::size_t((4 + r) * kWidth + x)] =
+                data::fontBitmap[std::size_t(r) * data::kFontPitch + std::size_t(x)];
+    const char* lines[] = {"mouse system detected",
+                           "press m and k for pointing device",
+                           "m mouse      k keyboard",
+                           "game paused",
+                           "loaderror",
+                           "filename: tesklar",
+                           "01.00.00 10.00.00 99.59.59"};
     for (int i = 0; i < 7; ++i) text(f, lines[i], 8, 24 + 14 * i);
     return save(dir / "font.png", f);
 }

@@ -1,0 +1,66 @@
+#include "icon.hpp"
+
+#include <stdexcept>
+
+#include "art.hpp"
+#include "core/level_table.hpp"
+#include "data/board_views.hpp"
+
+namespace blockshift::art {
+
+namespace {
+
+// How one size is drawn: 4 x 4 cells `gap` pixels apart (the gaps stay black), each a tile of
+// the big view of `level`, or at level -1 a plain square of level 2's small view; then
+// enlarged `scale` times. The motif is centred.
+struct Plan {
+    int size;
+    int level;
+    int gap;
+    int scale;
+};
+
+constexpr Plan kPlans[] = {
+    {16, -1, 1, 1}, // 3-pixel squares
+    {24, 3, 0, 1},  // level 4's 6-pixel tiles side by side
+    {32, 3, 1, 1},  // level 4's tiles as its board lays them
+    {48, 1, 1, 1},  // level 2's 11-pixel tiles
+    {64, 0, 0, 1},  // level 1's 16-pixel tiles, which make the large sizes enlarged
+    {128, 0, 0, 2}, {256, 0, 0, 4},
+};
+
+} // namespace
+
+std::vector<std::uint8_t> drawIcon(int size) {
+    const Plan* plan = nullptr;
+    for (const Plan& p : kPlans)
+        if (p.size == size) plan = &p;
+    if (!plan) throw std::runtime_error("no icon of " + std::to_string(size) + " pixels");
+
+    // Cell (r, c) takes the colour of the level 1 block in its quarter.
+    const Board& pattern = core::levelTarget(0);
+    const int cell = plan->level < 0 ? data::smallViewLayouts[1].cellSize
+                                     : data::bigViewLayouts.at(std::size_t(plan->level)).cellSize;
+    const int pitch = cell + plan->gap;
+    const int motif = 3 * pitch + cell;
+    const int margin = (size / plan->scale - motif) / 2;
+    Sprite small(size / plan->scale, size / plan->scale, 0);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const int colour = pattern[std::size_t(80 * (r / 2) + 4 * (c / 2))];
+            const int x = margin + c * pitch, y = margin + r * pitch;
+            if (plan->level < 0)
+                small.fill(x, y, cell, cell, colour);
+            else
+                small.draw(tileLook(plan->level, colour), x, y);
+        }
+    }
+    std::vector<std::uint8_t> pixels(std::size_t(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels[std::size_t(y) * size + x] =
+                static_cast<std::uint8_t>(small.at(x / plan->scale, y / plan->scale));
+    return pixels;
+}
+
+} // namespace blockshift::art
