@@ -302,8 +302,13 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         w = size.w;
         h = size.h;
     }
+    // Full screen from the start, so that even without a window manager the window covers the
+    // display; leaving it gives the window the size it would have had.
+    const Uint32 full = options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     impl->window = SDL_CreateWindow("blockshift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                    h, SDL_WINDOW_RESIZABLE);
+                                    h, SDL_WINDOW_RESIZABLE | full);
+    impl->windowedW = w;
+    impl->windowedH = h;
     if (!impl->window) {
         reason = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
@@ -314,7 +319,6 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         reason = std::string("cannot draw into the window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    if (options.fullScreen) impl->toggleFullScreen();
     SDL_StartTextInput();
 
     std::error_code ec;

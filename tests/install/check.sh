@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Checks an installation and the Debian package of a configured, built build folder:
+#   tests/install/check.sh BUILD
+# - an install into a scratch DESTDIR holds every file, and nothing else;
+# - the desktop entry, the AppStream metadata and the manual pages pass their validators;
+# - the installed programs answer --help and --version and refuse a bad option;
+# - the installed game, without a display, still fills the per-user folder from the installed
+#   pictures first, and keeps a picture the player has repainted there;
+# - the package holds the same files and depends on the SDL2 and libpng runtime libraries.
+set -euo pipefail
+build=$(cd "${1:?usage: tests/install/check.sh BUILD}" && pwd)
+work=$build/install-test
+rm -rf "$work"
+mkdir -p "$work"
+fail() {
+  echo "install test: $*" >&2
+  exit 1
+}
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+id=org.blockshift.blockshift
+expected="usr/bin/blockshift
+usr/bin/blockshift-picture
+usr/bin/blockshift-run
+usr/share/applications/$id.desktop
+usr/share/blockshift/qlevel1.vga
+usr/share/blockshift/qlevel2.vga
+usr/share/blockshift/qlevel3.vga
+usr/share/blockshift/qlevel4.vga
+usr/share/blockshift/qtiles.vga
+usr/share/blockshift/qwins.vga"
+for size in 128 16 24 256 32 48 64; do
+  expected+=$'\n'"usr/share/icons/hicolor/${size}x${size}/apps/blockshift.png"
+done
+expected+="
+usr/share/man/man1/blockshift-picture.1.gz
+usr/share/man/man1/blockshift-run.1.gz
+usr/share/man/man6/blockshift.6.gz
+usr/share/metainfo/$id.metainfo.xml"
+
+# The installation.
+root=$work/root
+DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log"
+installed=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$installed" = "$expected" ] ||
+  fail "the installation differs from the expected files:"$'\n'"$(diff <(echo "$expected") <(echo "$installed"))"
+for size in 16 24 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/blockshift.png
+  # A PNG's width and height are the big-endian words at bytes 16 and 20.
+  dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}')
+  [ "$dims" = "${size}x${size}" ] || fail "$icon is $dims pixels"
+done
+
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" ||
+  fail "AppStream metadata: $(cat "$work/appstream.log")"
+for page in "$root"/usr/share/man/man*/*.gz; do
+  warnings=$(zcat "$page" | groff -man -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "$page: $warnings"
+  zcat "$page" | grep -q "blockshift $version" || fail "$page does not give version $version"
+done
+
+# The installed programs' command lines.
+for program in blockshift blockshift-run blockshift-picture; do
+  exe=$root/usr/bin/$program
+  [ "$("$exe" --version)" = "$program $version" ] || fail "$program --version"
+  "$exe" --help | head -n 1 | grep -q "^usage: $program " || fail "$program --help"
+  status=0
+  "$exe" --no-such-option >/dev/null 2>"$work/stderr" || status=$?
+  [ $status -eq 2 ] || fail "$program --no-such-option exits with $status"
+  grep -q "^$program: " "$work/stderr" || fail "$program: no line naming the fault"
+done
+
+# First start of the installed game. It finds no display (SDL's dummy driver) and ends, but
+# only after it has made the per-user folder and copied the pictures into it.
+data=$work/data
+mkdir -p "$data/blockshift"
+printf 'repainted' >"$data/blockshift/qwins.vga"
+status=0
+XDG_DATA_HOME=$data SDL_VIDEODRIVER=dummy "$root/usr/bin/blockshift" 2>"$work/stderr" || status=$?
+[ $status -eq 1 ] && grep -q "no display" "$work/stderr" ||
+  fail "the game without a display: status $status, $(cat "$work/stderr")"
+for picture in qtiles qlevel1 qlevel2 qlevel3 qlevel4; do
+  cmp -s "$data/blockshift/$picture.vga" "$root/usr/share/blockshift/$picture.vga" ||
+    fail "$picture.vga was not copied into the per-user folder"
+done
+[ "$(cat "$data/blockshift/qwins.vga")" = repainted ] || fail "a repainted picture was replaced"
+[ "$(ls -A "$data/blockshift" | wc -l)" -eq 6 ] || fail "stray files: $(ls -A "$data/blockshift")"
+
+# The package.
+cmake --build "$build" --target package >"$work/package.log" 2>&1 || fail "package: $(cat "$work/package.log")"
+arch=$(dpkg --print-architecture)
+deb=$build/blockshift_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no $deb"
+packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort)
+[ "$packaged" = "$expected" ] ||
+  fail "the package differs from the expected files:"$'\n'"$(diff <(echo "$expected") <(echo "$packaged"))"
+[ "$(dpkg-deb -f "$deb" Package)" = blockshift ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
+  [[ ", $depends," == *", $library "* ]] || fail "the package does not depend on $library: $depends"
+done
+echo "install test: ok ($deb)"
