@@ -67,6 +67,9 @@ constexpr std::string_view kDetails =
     "ctrl+ or both (ctrl+ takes no capital letter and not plus); or 0xSSCC, any keystroke as\n"
     "its scan code and character code in hexadecimal, nothing held.\n"
     "\n"
+    "Examples are the scripts in tests/scenes/scripts/ of the source; those that load\n"
+    "near.lv1 say so in their first line and find it beside them.\n"
+    "\n"
     "Exit status: 0 when the script ran, whatever the game's own status; 2 for a bad command\n"
     "line, a bad script line (\"SCRIPT: line N: ...\") or a capture that cannot be written.\n";
 
