@@ -91,17 +91,25 @@ class Watch {
             level_ = puzzle.levelIndex;
             checkBoard();
         }
-        // Within a game the counter grows by one a line moved; a new game or practice starts
-        // it at 0.
-        const bool inGame =
-            phase_ == kRunning || phase_ == kSliding || phase_ == kBlockSlide || phase_ == kPaused;
-        fuzz::check(!inGame || play.moveCount >= moves_, "the move counter went down in a game");
-        fuzz::check(play.moveCount <= moves_ + 4, "the move counter jumped by more than a band");
+        // Within a turn the counter grows by one a line moved. A command that starts a turn
+        // stores the phase before the turn's entry sets the counter to 0, so a refresh may
+        // come between them: the first count a turn may drop to is 0.
+        const bool inTurn = isTurn(play.gamePhase);
+        if (inTurn && !isTurn(phase_)) starting_ = true;
+        fuzz::check(!inTurn || play.moveCount >= moves_ || (starting_ && play.moveCount == 0),
+                    "the move counter went down during a game");
+        if (play.moveCount == 0) starting_ = false;
+        fuzz::check(play.moveCount <= moves_ + 4 || play.moveCount == 0,
+                    "the move counter jumped by more than a band");
         phase_ = play.gamePhase;
         moves_ = play.moveCount;
     }
 
   private:
+    static bool isTurn(std::uint16_t phase) {
+        return phase == kRunning || phase == kSliding || phase == kBlockSlide || phase == kPaused;
+    }
+
     void checkBoard() const {
         const std::size_t n = g_.puzzle.level.boardSize;
         const Board& target = data::levelTargets[level_];
@@ -123,6 +131,7 @@ class Watch {
     std::uint16_t level_ = 0xFFFF;
     std::uint16_t phase_ = kIdle;
     std::uint16_t moves_ = 0;
+    bool starting_ = false;
 };
 
 class GameHost final : public platform::HeadlessHost {
