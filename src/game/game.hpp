@@ -88,6 +88,9 @@ struct HourglassState {
 struct TextState {
     std::array<std::uint8_t, 4> counterDigits{};
     std::uint16_t nameLength = 0;
+    // True while the name field takes letters, so that a host without keys (a phone) can
+    // offer its on-screen keyboard just then.
+    bool nameFieldOpen = false;
     std::array<std::uint16_t, 7> glyphWidths{};
 };
 

@@ -33,10 +33,12 @@ void readName(Game& g, std::uint8_t* buffer, std::uint16_t offset) {
     std::uint16_t& length = g.text.nameLength;
     length = 0;
     g.keyboard.keyMailbox = 0;
+    g.text.nameFieldOpen = true;
     for (;;) {
         const std::uint8_t code = g.keyboard.keyMailbox;
         if (code == kCodeEnter || code == kCodeEscape) {
             g.keyboard.keyMailbox = 0;
+            g.text.nameFieldOpen = false;
             return;
         }
         if (code == kCodeBackspace && length != 0) {

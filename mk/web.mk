@@ -1,0 +1,37 @@
+# The browser page: `make web` builds it into build-web/, `make web-play` serves it on this
+# machine, `make web-test` (part of `make test`) drives it in headless Chromium.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8640
+WEB_PICTURES := qtiles.vga qwins.vga qlevel1.vga qlevel2.vga qlevel3.vga qlevel4.vga
+# Debian's emscripten runs offline with its own node modules; its system libraries are built
+# once into a cache of the build's own, as the shipped one is read-only.
+WEB_ENV := NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE= EM_CACHE=$(CURDIR)/$(WEB_BUILD)/em-cache
+
+.PHONY: web web-play web-test web-deps
+
+web-deps:
+	@tools/deps.sh build web
+
+# The pictures are drawn by the native art generator.
+web: web-deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target art_pictures
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  $(CMAKE_FLAGS) >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS) --target blockshift_page
+	@mkdir -p $(WEB_BUILD)/page
+	cp web/index.html web/page.js web/page.css $(WEB_BUILD)/cmake/app/blockshift.js \
+	  $(WEB_BUILD)/cmake/app/blockshift.wasm $(addprefix $(BUILD)/art/,$(WEB_PICTURES)) \
+	  $(WEB_BUILD)/page/
+	@echo "The page is in $(WEB_BUILD)/page/"
+
+web-play: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/page $(WEB_PORT)
+
+web-test: web
+	npm ci --no-audit --no-fund --ignore-scripts
+	node tests/web/page_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report
+
+TEST_EXTRA += web-test
+TEST_DEPS += web

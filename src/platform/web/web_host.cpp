@@ -1,0 +1,258 @@
+#include "platform/web/web_host.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "platform/web/web_file_system.hpp"
+
+namespace blockshift::platform::web {
+
+namespace {
+
+constexpr const char* kCanvas = "#screen";
+
+// clang-format off
+EM_JS(void, js_put_frame, (const std::uint8_t* rgba), {
+    const page = Module.blockshiftPage;
+    page.context.putImageData(
+        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
+    ++page.uploads;
+    if (!page.firstFrameAt) page.firstFrameAt = performance.now();
+});
+
+// The room the picture may take, in CSS pixels, and the device pixels per CSS pixel.
+EM_JS(void, js_room, (double* size), {
+    const r = Module.blockshiftPage.room();
+    HEAPF64[size >> 3] = r.width;
+    HEAPF64[(size >> 3) + 1] = r.height;
+    HEAPF64[(size >> 3) + 2] = window.devicePixelRatio || 1;
+});
+
+EM_JS(void, js_place_canvas, (double x, double y, double w, double h), {
+    Module.blockshiftPage.place(x, y, w, h);
+});
+
+EM_JS(void, js_toggle_full_screen, (), { Module.blockshiftPage.toggleFullScreen(); });
+
+EM_JS(void, js_want_text, (int open), { Module.blockshiftPage.wantText(!!open); });
+// clang-format on
+
+WebHost* host(void* data) {
+    return static_cast<WebHost*>(data);
+}
+
+DomKey domKey(const EmscriptenKeyboardEvent& e) {
+    return {e.code, e.key, e.shiftKey != 0, e.ctrlKey != 0, e.altKey != 0, e.metaKey != 0,
+            e.repeat != 0};
+}
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* data) {
+    const KeyOutcome k = host(data)->keyDown(domKey(*e));
+    if (k.fullScreen) js_toggle_full_screen(); // inside the key's handler, as browsers require
+    return k.handled;
+}
+
+EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* e, void* data) {
+    host(data)->keyUp(domKey(*e));
+    return EM_FALSE;
+}
+
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* data) {
+    host(data)->focusLost();
+    return EM_FALSE;
+}
+
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void* data) {
+    host(data)->mouseAt(e->clientX, e->clientY);
+    return EM_FALSE;
+}
+
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void* data) {
+    host(data)->mouseAt(e->clientX, e->clientY);
+    host(data)->mouseButton(e->button, true);
+    return EM_TRUE; // no text selection, no focus change
+}
+
+EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* e, void* data) {
+    host(data)->mouseAt(e->clientX, e->clientY);
+    host(data)->mouseButton(e->button, false);
+    return EM_FALSE;
+}
+
+// Handled touches make no mouse events of their own, and neither scroll nor zoom the page.
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const int id = static_cast<int>(t.identifier);
+        switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+            host(data)->touchDown(id, t.clientX, t.clientY);
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+            host(data)->touchMoved(id, t.clientX, t.clientY);
+            break;
+        default:
+            host(data)->touchUp(id, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
+            break;
+        }
+    }
+    return EM_TRUE;
+}
+
+} // namespace
+
+WebHost::WebHost(std::filesystem::path directory) : directory_(std::move(directory)) {
+    rgba_.assign(kScreenBytes * 4, 0);
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+    emscripten_set_keydown_callback(window, this, EM_TRUE, onKeyDown);
+    emscripten_set_keyup_callback(window, this, EM_TRUE, onKeyUp);
+    emscripten_set_blur_callback(window, this, EM_FALSE, onBlur);
+    emscripten_set_mousemove_callback(document, this, EM_FALSE, onMouseMove);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, onMouseDown);
+    emscripten_set_mouseup_callback(document, this, EM_FALSE, onMouseUp);
+    emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, onTouch);
+    relayout();
+}
+
+WebHost::~WebHost() {
+    emscripten_html5_remove_all_event_listeners();
+}
+
+std::uint64_t WebHost::now() {
+    // performance.now(): monotonic milliseconds, to a few microseconds.
+    return static_cast<std::uint64_t>(emscripten_get_now() * 1e6);
+}
+
+void WebHost::sleepUntil(std::uint64_t when) {
+    const std::uint64_t t = now();
+    if (when <= t) return;
+    // The browser's timers count whole milliseconds and never fire early; a wake-up a little
+    // late is absorbed by the PC's schedule, which runs from the clock, not from the wake-ups.
+    emscripten_sleep(static_cast<unsigned>(std::ceil(static_cast<double>(when - t) / 1e6)));
+}
+
+void WebHost::pump(HostEvents& sink) {
+    touches_.poll(now(), queue_);
+    queue_.deliver(sink);
+}
+
+void WebHost::present(const FrameBuffer& frame, const DacPalette& palette, bool changed) {
+    if (refreshListener_) refreshListener_();
+    if (!changed && shownOnce_) return;
+    if (!shownOnce_ || palette != palette_) {
+        palette_ = palette;
+        // The DAC's six bits shown at eight, so 63 is full brightness; RGBA bytes in memory.
+        auto level = [](std::uint8_t v) {
+            v &= 0x3F;
+            return static_cast<std::uint32_t>((v << 2) | (v >> 4));
+        };
+        for (int i = 0; i < 256; ++i) {
+            colours_[i] = level(palette[3 * i]) | level(palette[3 * i + 1]) << 8 |
+                          level(palette[3 * i + 2]) << 16 | 0xFF000000u;
+        }
+    }
+    auto* out = reinterpret_cast<std::uint32_t*>(rgba_.data());
+    for (std::size_t i = 0; i < kScreenBytes; ++i) out[i] = colours_[frame[i]];
+    shownOnce_ = true;
+    js_put_frame(rgba_.data());
+}
+
+FileSystem& WebHost::fileSystem() {
+    return webFileSystem();
+}
+
+void WebHost::relayout() {
+    double room[3] = {1, 1, 1};
+    js_room(room);
+    pixelRatio_ = room[2] > 0 ? room[2] : 1.0;
+    // Whole device pixels, so that every row of the picture is equally tall on the screen.
+    const int w = static_cast<int>(room[0] * pixelRatio_);
+    const int h = static_cast<int>(room[1] * pixelRatio_);
+    picture_ = sdl::pictureRect(w, h);
+    js_place_canvas(picture_.x / pixelRatio_, picture_.y / pixelRatio_, picture_.w / pixelRatio_,
+                    picture_.h / pixelRatio_);
+}
+
+void WebHost::wantText(bool open) {
+    if (open == textWanted_) return;
+    textWanted_ = open;
+    js_want_text(open);
+}
+
+sdl::ScreenPoint WebHost::toScreen(long clientX, long clientY) const {
+    return sdl::toScreen(picture_, static_cast<int>(std::floor(clientX * pixelRatio_)),
+                         static_cast<int>(std::floor(clientY * pixelRatio_)));
+}
+
+KeyOutcome WebHost::keyDown(const DomKey& key) {
+    if (key.key == "m" || key.key == "k" || key.key == "M" || key.key == "K") {
+        deviceAnswered_ = true;
+    }
+    return keys_.keyDown(key, queue_);
+}
+
+void WebHost::keyUp(const DomKey& key) {
+    keys_.keyUp(key, queue_);
+}
+
+void WebHost::pressKey(const char* name) {
+    keys_.keyDown({name, name}, queue_);
+}
+
+void WebHost::typed(char32_t c) {
+    keys_.typed(c, queue_);
+}
+
+void WebHost::focusLost() {
+    keys_.releaseAll(queue_);
+    if (buttons_ != 0) {
+        buttons_ = 0;
+        queue_.mouseButtons(0);
+    }
+}
+
+void WebHost::mouseAt(long clientX, long clientY) {
+    const sdl::ScreenPoint p = toScreen(clientX, clientY);
+    queue_.mouseMoved(p.x, p.y);
+}
+
+void WebHost::mouseButton(int domButton, bool down) {
+    // DOM numbers the buttons 0 left, 1 middle, 2 right.
+    const std::uint8_t bit = domButton == 0 ? 0x01 : domButton == 2 ? 0x02 : domButton == 1 ? 0x04 : 0;
+    const std::uint8_t now = down ? (buttons_ | bit) : (buttons_ & ~bit);
+    if (now != buttons_) {
+        buttons_ = now;
+        queue_.mouseButtons(buttons_);
+    }
+}
+
+void WebHost::touchDown(int id, long clientX, long clientY) {
+    const sdl::ScreenPoint p = toScreen(clientX, clientY);
+    touches_.down(id, p.x, p.y, now(), queue_);
+}
+
+void WebHost::touchMoved(int id, long clientX, long clientY) {
+    const sdl::ScreenPoint p = toScreen(clientX, clientY);
+    touches_.move(id, p.x, p.y, queue_);
+}
+
+void WebHost::touchUp(int id, bool cancelled) {
+    if (cancelled) {
+        touches_.cancel(id, queue_);
+        return;
+    }
+    // A phone has no keys: a tap at the pointing-device prompt chooses the mouse.
+    if (touches_.up(id, queue_) && !deviceAnswered_) {
+        deviceAnswered_ = true;
+        keys_.typed('m', queue_);
+    }
+}
+
+} // namespace blockshift::platform::web

@@ -1,0 +1,127 @@
+// The page around the game: places the canvas where the host says, keeps the on-screen keys
+// for a phone, switches full screen, and says when the game has ended.
+"use strict";
+(function () {
+  const canvas = document.getElementById("screen");
+  const status = document.getElementById("status");
+  const keys = document.getElementById("keys");
+  const typing = document.getElementById("typing");
+  const ended = document.getElementById("ended");
+  // A phone or tablet: a touch seen, or a coarse pointer.
+  let touchScreen = window.matchMedia("(pointer: coarse)").matches;
+  let textWanted = false;
+  let running = false;
+
+  const page = {
+    context: canvas.getContext("2d", { alpha: false }),
+    uploads: 0,        // frames put on the canvas
+    firstFrameAt: 0,   // performance.now() of the first
+    storage: null,     // whether save files can be kept
+    // The part of the window the picture may take, in CSS pixels.
+    room() {
+      const view = window.visualViewport;
+      const height = view ? view.height : window.innerHeight;
+      return { width: window.innerWidth, height: height - (keys.hidden ? 0 : keys.offsetHeight) };
+    },
+    place(x, y, w, h) {
+      const s = canvas.style;
+      s.left = x + "px";
+      s.top = y + "px";
+      s.width = w + "px";
+      s.height = h + "px";
+    },
+    toggleFullScreen() {
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+      } else if (document.documentElement.requestFullscreen) {
+        document.documentElement.requestFullscreen().catch(() => {});
+      }
+    },
+    wantText(open) {
+      textWanted = open;
+      showKeys();
+    },
+    started(storage) {
+      page.storage = storage;
+      running = true;
+      status.hidden = true;
+      relayout();
+    },
+    ended() {
+      running = false;
+      keys.hidden = true;
+      ended.hidden = false;
+      document.getElementById("again").focus();
+    },
+  };
+
+  function relayout() {
+    if (running) Module._blockshift_relayout();
+  }
+
+  function showKeys() {
+    const show = textWanted && touchScreen;
+    if (keys.hidden === !show) return;
+    keys.hidden = !show;
+    if (show) typing.focus({ preventScroll: true });
+    else typing.blur();
+    relayout();
+  }
+
+  window.Module = {
+    blockshiftPage: page,
+    canvas: canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => {
+      status.hidden = false;
+      status.textContent = "The game stopped with an error: " + what;
+    },
+  };
+
+  window.addEventListener("resize", relayout);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", relayout);
+  document.addEventListener("fullscreenchange", relayout);
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  window.addEventListener("touchstart", () => {
+    if (!touchScreen) {
+      touchScreen = true;
+      showKeys();
+    }
+  }, { capture: true, passive: true });
+  // A tap on the picture while the name is typed brings the phone's keyboard back.
+  canvas.addEventListener("touchend", () => {
+    if (!keys.hidden) typing.focus({ preventScroll: true });
+  });
+
+  document.getElementById("full").addEventListener("click", (e) => {
+    page.toggleFullScreen();
+    e.currentTarget.blur();
+  });
+  document.getElementById("again").addEventListener("click", () => location.reload());
+
+  // Text from the phone's keyboard; keys that a real keyboard sends reach the game directly.
+  typing.addEventListener("input", () => {
+    if (running) {
+      for (const ch of typing.value) Module._blockshift_type(ch.codePointAt(0));
+    }
+    typing.value = "";
+  });
+  for (const button of keys.querySelectorAll("button")) {
+    // The field keeps the focus, so the phone's keyboard stays up.
+    button.addEventListener("pointerdown", (e) => e.preventDefault());
+    button.addEventListener("click", () => {
+      if (running) Module.ccall("blockshift_press", null, ["string"], [button.dataset.key]);
+      typing.focus({ preventScroll: true });
+    });
+  }
+
+  // For tests and curious players: the game's state as the scripted runner writes it, and
+  // the PC's frame buffer and palette.
+  window.blockshift = {
+    page,
+    state: () => (running ? JSON.parse(Module.UTF8ToString(Module._blockshift_state())) : null),
+    frame: () => Module.HEAPU8.slice(Module._blockshift_frame(), Module._blockshift_frame() + 64000),
+    palette: () => Module.HEAPU8.slice(Module._blockshift_palette(), Module._blockshift_palette() + 768),
+  };
+})();
