@@ -29,6 +29,7 @@
       s.top = y + "px";
       s.width = w + "px";
       s.height = h + "px";
+      placeFullScreenButton(x, y, w, h);
     },
     toggleFullScreen() {
       if (document.fullscreenElement) {
@@ -50,10 +51,27 @@
     ended() {
       running = false;
       keys.hidden = true;
+      canvas.hidden = true;
+      document.getElementById("full").hidden = true;
       ended.hidden = false;
       document.getElementById("again").focus();
     },
   };
+
+  // The full-screen control sits in a black bar beside or below the picture, and over its
+  // corner only when there is none; in full screen F11 and Esc leave it, so it goes.
+  function placeFullScreenButton(x, y, w, h) {
+    const button = document.getElementById("full");
+    button.hidden = document.fullscreenElement !== null || !document.fullscreenEnabled;
+    const size = button.offsetWidth + 8;
+    const bs = button.style;
+    bs.top = bs.bottom = "";
+    if (window.innerWidth - (x + w) >= size || y < size) {
+      bs.top = "4px";
+    } else {
+      bs.top = Math.max(4, y - size + 4) + "px";
+    }
+  }
 
   function relayout() {
     if (running) Module._blockshift_relayout();

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/web/web_file_system.hpp"
@@ -38,6 +39,17 @@ EM_JS(void, js_toggle_full_screen, (), { Module.blockshiftPage.toggleFullScreen(
 
 EM_JS(void, js_want_text, (int open), { Module.blockshiftPage.wantText(!!open); });
 // clang-format on
+
+// The largest 4:3 area of the room; the desktop's whole vertical scale where that fills at
+// least 90 % of its height, as on a monitor; a phone's narrow screen takes it all, with rows
+// of two heights.
+PixelRect placePicture(int w, int h) {
+    const PixelRect sharp = sdl::pictureRect(w, h);
+    const int whole = std::min(h, 3 * w / 4);
+    if (sharp.h * 10 >= whole * 9 || whole < 1) return sharp;
+    const int pw = std::min(w, (4 * whole + 1) / 3);
+    return {(w - pw) / 2, (h - whole) / 2, pw, whole};
+}
 
 WebHost* host(void* data) {
     return static_cast<WebHost*>(data);
@@ -175,7 +187,7 @@ void WebHost::relayout() {
     // Whole device pixels, so that every row of the picture is equally tall on the screen.
     const int w = static_cast<int>(room[0] * pixelRatio_);
     const int h = static_cast<int>(room[1] * pixelRatio_);
-    picture_ = sdl::pictureRect(w, h);
+    picture_ = placePicture(w, h);
     js_place_canvas(picture_.x / pixelRatio_, picture_.y / pixelRatio_, picture_.w / pixelRatio_,
                     picture_.h / pixelRatio_);
 }
