@@ -17,7 +17,7 @@ web: web-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target art_pictures
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  $(CMAKE_FLAGS) >/dev/null
+	  >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS) --target blockshift_page
 	@mkdir -p $(WEB_BUILD)/page
 	cp web/index.html web/page.js web/page.css $(WEB_BUILD)/cmake/app/blockshift.js \
@@ -26,8 +26,7 @@ web: web-deps
 	@echo "The page is in $(WEB_BUILD)/page/"
 
 web-play: web
-	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/page $(WEB_PORT)
+	node tools/web/serve.mjs $(WEB_BUILD)/page $(WEB_PORT)
 
 web-test: web
 	npm ci --no-audit --no-fund --ignore-scripts

@@ -154,7 +154,7 @@ const KeyInfo* find(std::string_view code) {
 
 // On-screen keyboards may send their few named keys without a physical code.
 std::string_view codeOfNamedKey(std::string_view key) {
-    constexpr std::string_view named[] = {"Enter", "Backspace", "Escape", "Tab",
+    constexpr std::string_view named[] = {"Enter",   "Backspace", "Escape",    "Tab",
                                           "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"};
     for (std::string_view n : named) {
         if (n == key) return n;
@@ -240,7 +240,7 @@ KeyOutcome KeyTranslator::keyDown(const DomKey& key, EventQueue& queue) {
     const bool ctrl = key.ctrl && !altGraph;
     const bool typing = k->kind == Kind::text || k->kind == Kind::letter;
     // Ctrl with a letter stays the browser's (new tab, reload...), as a key the game ignores.
-    const KeyOutcome outcome{!ctrl && !k->browserKey};
+    const KeyOutcome outcome{!(ctrl && typing) && !k->browserKey};
 
     Word word = 0;
     if (typing && !leftAlt && !ctrl) {

@@ -12,13 +12,17 @@ namespace blockshift::platform::web {
 
 namespace {
 
+constexpr int kWidth = static_cast<int>(kScreenWidth);
+constexpr int kHeight = static_cast<int>(kScreenHeight);
 constexpr const char* kCanvas = "#screen";
 
 // clang-format off
-EM_JS(void, js_put_frame, (const std::uint8_t* rgba), {
+// Only the rectangle x, y, w, h of the canvas is drawn anew.
+EM_JS(void, js_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h), {
     const page = Module.blockshiftPage;
     page.context.putImageData(
-        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0);
+        new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4), 320, 200), 0, 0,
+        x, y, w, h);
     ++page.uploads;
     if (!page.firstFrameAt) page.firstFrameAt = performance.now();
 });
@@ -56,8 +60,13 @@ WebHost* host(void* data) {
 }
 
 DomKey domKey(const EmscriptenKeyboardEvent& e) {
-    return {e.code, e.key, e.shiftKey != 0, e.ctrlKey != 0, e.altKey != 0, e.metaKey != 0,
-            e.repeat != 0};
+    return {.code = e.code,
+            .key = e.key,
+            .shift = e.shiftKey != 0,
+            .ctrl = e.ctrlKey != 0,
+            .alt = e.altKey != 0,
+            .meta = e.metaKey != 0,
+            .repeat = e.repeat != 0};
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* data) {
@@ -68,6 +77,11 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* data) {
 
 EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* e, void* data) {
     host(data)->keyUp(domKey(*e));
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    host(data)->visible(e->hidden == 0);
     return EM_FALSE;
 }
 
@@ -123,6 +137,7 @@ WebHost::WebHost(std::filesystem::path directory) : directory_(std::move(directo
     emscripten_set_keydown_callback(window, this, EM_TRUE, onKeyDown);
     emscripten_set_keyup_callback(window, this, EM_TRUE, onKeyUp);
     emscripten_set_blur_callback(window, this, EM_FALSE, onBlur);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, onVisibility);
     emscripten_set_mousemove_callback(document, this, EM_FALSE, onMouseMove);
     emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, onMouseDown);
     emscripten_set_mouseup_callback(document, this, EM_FALSE, onMouseUp);
@@ -155,12 +170,16 @@ void WebHost::pump(HostEvents& sink) {
     queue_.deliver(sink);
 }
 
-void WebHost::present(const FrameBuffer& frame, const DacPalette& palette, bool changed) {
+void WebHost::present(const Frame& frame) {
     if (refreshListener_) refreshListener_();
-    if (!changed && shownOnce_) return;
-    if (!shownOnce_ || palette != palette_) {
-        palette_ = palette;
+    // A hidden page looks at nothing; the first present once it shows again gets everything
+    // that changed meanwhile.
+    if (hidden_) return;
+    const FrameChanges& changes = frame.changes();
+    if (!changes.any()) return;
+    if (changes.palette) {
         // The DAC's six bits shown at eight, so 63 is full brightness; RGBA bytes in memory.
+        const DacPalette& palette = frame.palette();
         auto level = [](std::uint8_t v) {
             v &= 0x3F;
             return static_cast<std::uint32_t>((v << 2) | (v >> 4));
@@ -170,10 +189,24 @@ void WebHost::present(const FrameBuffer& frame, const DacPalette& palette, bool 
                           level(palette[3 * i + 2]) << 16 | 0xFF000000u;
         }
     }
+    const FrameBuffer& pixels = frame.pixels();
     auto* out = reinterpret_cast<std::uint32_t*>(rgba_.data());
-    for (std::size_t i = 0; i < kScreenBytes; ++i) out[i] = colours_[frame[i]];
-    shownOnce_ = true;
-    js_put_frame(rgba_.data());
+    int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
+    for (int y = 0; y < kHeight; ++y) {
+        RowSpan span{0, static_cast<std::uint16_t>(kWidth - 1)};
+        if (!changes.palette) {
+            if (y < changes.firstRow || y > changes.lastRow) continue;
+            span = changes.rows[y];
+            if (span.empty()) continue;
+        }
+        for (int x = span.x0; x <= span.x1; ++x)
+            out[y * kWidth + x] = colours_[pixels[y * kWidth + x]];
+        x0 = std::min<int>(x0, span.x0);
+        x1 = std::max<int>(x1, span.x1);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 >= x0) js_put_frame(rgba_.data(), x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 FileSystem& WebHost::fileSystem() {
@@ -237,7 +270,10 @@ void WebHost::mouseAt(long clientX, long clientY) {
 
 void WebHost::mouseButton(int domButton, bool down) {
     // DOM numbers the buttons 0 left, 1 middle, 2 right.
-    const std::uint8_t bit = domButton == 0 ? 0x01 : domButton == 2 ? 0x02 : domButton == 1 ? 0x04 : 0;
+    const std::uint8_t bit = domButton == 0   ? 0x01
+                             : domButton == 2 ? 0x02
+                             : domButton == 1 ? 0x04
+                                              : 0;
     const std::uint8_t now = down ? (buttons_ | bit) : (buttons_ & ~bit);
     if (now != buttons_) {
         buttons_ = now;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/frame.hpp"
 #include "platform/host.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/web/event_queue.hpp"
@@ -32,7 +33,7 @@ class WebHost final : public Host {
     void sleepUntil(std::uint64_t when) override;
     void pump(HostEvents& sink) override;
     bool hasMouse() const override { return true; }
-    void present(const FrameBuffer& frame, const DacPalette& palette, bool changed) override;
+    void present(const Frame& frame) override;
     std::filesystem::path directory() const override { return directory_; }
     FileSystem& fileSystem() override;
 
@@ -50,6 +51,7 @@ class WebHost final : public Host {
     KeyOutcome keyDown(const DomKey& key);
     void keyUp(const DomKey& key);
     void focusLost();
+    void visible(bool shown) { hidden_ = !shown; }
     void mouseAt(long clientX, long clientY);
     void mouseButton(int domButton, bool down);
     void touchDown(int id, long clientX, long clientY);
@@ -70,8 +72,7 @@ class WebHost final : public Host {
 
     std::function<void()> refreshListener_;
     bool textWanted_ = false;
-    bool shownOnce_ = false;
-    DacPalette palette_{};
+    bool hidden_ = false;
     std::array<std::uint32_t, 256> colours_{};
     std::vector<std::uint8_t> rgba_;
 };
