@@ -35,7 +35,10 @@
       if (document.fullscreenElement) {
         document.exitFullscreen().catch(() => {});
       } else if (document.documentElement.requestFullscreen) {
-        document.documentElement.requestFullscreen().catch(() => {});
+        // Where the browser allows it, Esc stays a game key in full screen (holding it leaves).
+        document.documentElement.requestFullscreen()
+          .then(() => navigator.keyboard && navigator.keyboard.lock && navigator.keyboard.lock(["Escape"]))
+          .catch(() => {});
       }
     },
     wantText(open) {
@@ -58,8 +61,8 @@
     },
   };
 
-  // The full-screen control sits in a black bar beside or below the picture, and over its
-  // corner only when there is none; in full screen F11 and Esc leave it, so it goes.
+  // The full-screen control sits in a black bar beside or above the picture, and over its
+  // corner only when there is none; in full screen F11 leaves it, so it goes.
   function placeFullScreenButton(x, y, w, h) {
     const button = document.getElementById("full");
     button.hidden = document.fullscreenElement !== null || !document.fullscreenEnabled;
