@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <deque>
+#include <new>
 
 #include "data/types.hpp"
 #include "game/game.hpp"
@@ -134,10 +135,14 @@ class KeyHost final : public platform::Host {
     std::uint64_t now_ = 0;
 };
 
+// One PC for every input, whose buffer each input leaves empty, and a fresh Game and
+// translator each. The pauses count ticks, so where an input starts between two ticks and
+// refreshes changes nothing it does.
 struct Rig {
     KeyHost host;
     platform::Pc pc{host};
-    Game game{pc};
+    alignas(Game) unsigned char storage[sizeof(Game)];
+    Game* game = nullptr;
 };
 
 constexpr std::array<std::uint8_t, 15> kMailboxCodes{
@@ -150,7 +155,7 @@ constexpr std::array<std::uint8_t, 15> kMailboxCodes{
 // The tick handler's key part, checked against the model of the buffer.
 void tick(void* context) {
     Rig& rig = *static_cast<Rig*>(context);
-    Game& g = rig.game;
+    Game& g = *rig.game;
     auto& buffer = rig.host.tap.buffer;
     check(rig.pc.keyAvailable() == !buffer.empty(), "the BIOS buffer's fill is not the model's");
     const std::uint8_t before = g.keyboard.keyMailbox;
@@ -181,19 +186,30 @@ using namespace blockshift::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return -1;
-    Rig rig;
+    static Rig& rig = *new Rig;
+    if (rig.game) rig.game->~Game();
+    rig.game = new (rig.storage) Game(rig.pc);
+    KeyHost& host = rig.host;
+    Tap& tap = host.tap;
+    const std::uint64_t queued = tap.pc ? tap.keyStrokesQueued() : 0;
+    tap.strokes.clear();
+    tap.buffer.clear();
+    tap.dropped = 0;
+    host.translator = platform::sdl::KeyTranslator{};
+    host.ticksToWait = 0;
+    host.tickAtPause = rig.pc.ticks();
     Reader in(data, size);
-    rig.host.in = &in;
-    rig.host.machine = &rig.pc;
+    host.in = &in;
+    host.machine = &rig.pc;
     // The selection's kind of line decides what the cursor keys mean.
-    rig.game.play.keySelection = makeMove(size % 2 ? 2 : 1, 1);
+    rig.game->play.keySelection = makeMove(size % 2 ? 2 : 1, 1);
     rig.pc.setVector(platform::kTimerTickVector, {&tick, &rig});
-    while (!in.done() || rig.host.ticksToWait != 0) rig.pc.idle();
+    while (!in.done() || host.ticksToWait != 0) rig.pc.idle();
     // Every keystroke the buffer took comes out, one a tick.
     const std::uint64_t end = rig.pc.ticks() + 16;
     while (rig.pc.ticks() < end) rig.pc.idle();
-    check(rig.host.tap.buffer.empty() && !rig.pc.keyAvailable(), "keystrokes left in the buffer");
-    check(rig.host.tap.keyStrokesQueued() + rig.host.tap.dropped == rig.host.tap.strokes.size(),
+    check(tap.buffer.empty() && !rig.pc.keyAvailable(), "keystrokes left in the buffer");
+    check(tap.keyStrokesQueued() - queued + tap.dropped == tap.strokes.size(),
           "the buffer lost or made up a keystroke");
     return 0;
 }
