@@ -1,141 +1,208 @@
-// What the desktop host costs while the game waits: the CPU time of the whole process (all
-// threads, user and system) over a loop of waitRetrace with an unchanged screen, over idle,
-// and over waitRetrace with a screen that changes at every refresh; and how evenly the
-// refreshes come (the intervals between presents, which should be 14.27 ms: 800 x 449 clocks
-// of 25.175 MHz).
+// What the desktop host costs while the game runs in it, phase by phase: the CPU time of the
+// whole process (all threads, user and system), its wake-ups (voluntary context switches)
+// against the due ticks and refreshes, the frames drawn, and how evenly the refreshes come
+// (the intervals between presents, which should be 800 x 449 clocks of 25.175 MHz, 14.268 ms).
+// The game is driven by keystrokes handed over at its pumps, as typed.
 //
-//   bench_desktop_host [seconds per phase, default 20]
+//   bench_desktop_host [SECONDS per phase, default 20]
+//
+// With --start, the time from starting the game's executable to its first frame on the screen
+// (the first pixel that is not black, read back from the display), RUNS times for each
+// executable given, in turn:
+//
+//   bench_desktop_host --start [RUNS, default 10] [EXECUTABLE...]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_common.hpp"
+#include "game/game.hpp"
+#include "game/program.hpp"
 #include "platform/pc.hpp"
+#include "platform/schedule.hpp"
 #include "platform/sdl/process_usage.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "probe/first_frame.hpp"
 
 namespace {
 
 using namespace blockshift;
 using namespace blockshift::platform;
+using namespace blockshift::bench;
 
-// Timestamps every present as it returns: `all` for each refresh, `shown` for those with
-// something new to draw.
-class TimingHost : public Host {
+constexpr KeyStroke kKeyK{0x25, 'k'};
+constexpr KeyStroke kKeyH{0x23, 'h'};
+constexpr KeyStroke kSpace{0x39, ' '};
+constexpr KeyStroke kDown{0x50, 0};
+constexpr KeyStroke kEsc{0x01, 0x1B};
+
+struct Phase {
+    const char* name;
+    double seconds;
+    bool measured;
+};
+
+// Runs the phases on the real host and hands keystrokes to the game at its pumps.
+class ScriptedHost : public Host {
   public:
-    explicit TimingHost(sdl::SdlHost& inner) : inner_(inner) {}
+    ScriptedHost(sdl::SdlHost& inner, double seconds) : inner_(inner) {
+        phases_ = {{"starting", 2.0, false},
+                   {"idle screen", seconds, true},
+                   {"best-times dialog", seconds, true},
+                   {"game, a slide every 1.2 s", seconds, true},
+                   {"window hidden (idle screen)", seconds, true}};
+    }
     std::uint64_t now() override { return inner_.now(); }
     void sleepUntil(std::uint64_t when) override { inner_.sleepUntil(when); }
-    void pump(HostEvents& sink) override { inner_.pump(sink); }
     bool hasMouse() const override { return inner_.hasMouse(); }
-    void present(const Frame& frame) override {
-        const std::uint64_t drawn = inner_.shownFrames();
-        inner_.present(frame);
-        const std::uint64_t t = inner_.now();
-        all.push_back(t);
-        if (inner_.shownFrames() != drawn) shown.push_back(t);
-    }
     std::filesystem::path directory() const override { return inner_.directory(); }
     FileSystem& fileSystem() override { return inner_.fileSystem(); }
+    void present(const Frame& frame) override {
+        inner_.present(frame);
+        presents_.push_back(inner_.now());
+    }
 
-    std::vector<std::uint64_t> all, shown;
+    void pump(HostEvents& sink) override {
+        inner_.pump(sink);
+        const std::uint64_t t = now();
+        if (phase_ < 0) {
+            sink.onKeyStroke(kKeyK);
+            enter(0, t, sink);
+            return;
+        }
+        if (phase_ == 3 && t >= nextSlide_) {
+            sink.onKeyStroke(kDown);
+            nextSlide_ += 1'200'000'000;
+        }
+        if (t < phaseEnd_) return;
+        finish(t);
+        if (phase_ + 1 == static_cast<int>(phases_.size())) {
+            sink.onQuit();
+            return;
+        }
+        enter(phase_ + 1, t, sink);
+    }
+
+    Pc* pc = nullptr;
 
   private:
-    sdl::SdlHost& inner_;
-};
-
-struct Intervals {
-    double median = 0, p99 = 0, max = 0; // ms
-    std::size_t count = 0;
-};
-
-Intervals intervals(const std::vector<std::uint64_t>& times) {
-    std::vector<double> d;
-    for (std::size_t i = 1; i < times.size(); ++i) d.push_back((times[i] - times[i - 1]) / 1e6);
-    Intervals r;
-    r.count = d.size();
-    if (d.empty()) return r;
-    std::sort(d.begin(), d.end());
-    r.median = d[d.size() / 2];
-    r.p99 = d[std::min(d.size() - 1, d.size() * 99 / 100)];
-    r.max = d.back();
-    return r;
-}
-
-enum class Loop { waitRetrace, idle, drawing };
-
-void run(Loop phase, double seconds, Pc& pc, TimingHost& timing) {
-    timing.all.clear();
-    timing.shown.clear();
-    const std::uint64_t ticks = pc.ticks();
-    const sdl::CpuTime before = sdl::processCpuTime();
-    const auto start = std::chrono::steady_clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    std::uint8_t colour = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    void enter(int phase, std::uint64_t t, HostEvents& sink) {
+        phase_ = phase;
         switch (phase) {
-        case Loop::waitRetrace:
-            pc.waitRetrace();
+        case 2:
+            sink.onKeyStroke(kKeyH);
             break;
-        case Loop::idle:
-            pc.idle();
+        case 3:
+            sink.onKeyStroke(kEsc); // closes the dialog
+            sink.onKeyStroke(kSpace);
+            nextSlide_ = t + 1'200'000'000;
             break;
-        case Loop::drawing:
-            // A small change per frame, as a running clock or a moving pointer makes.
-            pc.frameBuffer()[screenOffset(160, 100)] = colour++ % 32;
-            pc.waitRetrace();
+        case 4:
+            sink.onKeyStroke(kEsc); // stops the game
+            inner_.setHidden(true);
+            break;
+        default:
             break;
         }
+        phaseEnd_ = t + static_cast<std::uint64_t>(phases_[phase].seconds * 1e9);
+        start_ = {t, sdl::processCpuTime(), pc->ticks(), pc->refreshes(), inner_.shownFrames()};
+        presents_.clear();
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    void finish(std::uint64_t t) {
+        if (!phases_[phase_].measured) return;
+        const sdl::CpuTime u = sdl::processCpuTime();
+        const double wall = (t - start_.time) / 1e9;
+        const double due =
+            static_cast<double>(pc->ticks() - start_.ticks + pc->refreshes() - start_.refreshes);
+        const Spread s = intervals(presents_);
+        std::printf("%-28s CPU %5.2f %%  wake-ups/s %6.1f  due/s %5.1f  drawn/s %5.1f  "
+                    "intervals median %.3f  1st %.3f  99th %.3f  max %.3f ms\n",
+                    phases_[phase_].name, 100 * (u.total() - start_.usage.total()) / wall,
+                    (u.sleeps - start_.usage.sleeps) / wall, due / wall,
+                    (inner_.shownFrames() - start_.shown) / wall, s.median, s.p1, s.p99, s.max);
+        std::fflush(stdout);
+    }
+
+    struct Start {
+        std::uint64_t time = 0;
+        sdl::CpuTime usage;
+        std::uint64_t ticks = 0, refreshes = 0, shown = 0;
+    };
+    sdl::SdlHost& inner_;
+    std::vector<Phase> phases_;
+    int phase_ = -1;
+    std::uint64_t phaseEnd_ = 0;
+    std::uint64_t nextSlide_ = 0;
+    Start start_;
+    std::vector<std::uint64_t> presents_;
+};
+
+// The floor under every phase: the same wake-ups, at the due times, with nothing done in them.
+void bareSleeps(sdl::SdlHost& host, double seconds) {
+    const sdl::CpuTime before = sdl::processCpuTime();
+    const std::uint64_t origin = host.now();
+    const auto end = origin + static_cast<std::uint64_t>(seconds * 1e9);
+    std::uint64_t ticks = 0, refreshes = 0;
+    for (;;) {
+        const std::uint64_t tick = kTickSchedule.dueAt(ticks + 1);
+        const std::uint64_t refresh = kRefreshSchedule.dueAt(refreshes + 1);
+        if (origin + std::min(tick, refresh) >= end) break;
+        host.sleepUntil(origin + std::min(tick, refresh));
+        ++(tick <= refresh ? ticks : refreshes);
+    }
     const sdl::CpuTime after = sdl::processCpuTime();
-    const double user = after.user - before.user, system = after.system - before.system;
-    const char* name = phase == Loop::waitRetrace ? "waitRetrace, unchanged screen"
-                       : phase == Loop::idle      ? "idle"
-                                                  : "waitRetrace, screen changing";
-    std::printf("%-30s %5.1f s  CPU %5.2f %% of a core (user %.3f s, system %.3f s)  "
-                "ticks %llu\n",
-                name, wall, 100 * (user + system) / wall, user, system,
-                static_cast<unsigned long long>(pc.ticks() - ticks));
-    const Intervals a = intervals(timing.all);
-    std::printf(
-        "  refreshes: %zu intervals, median %.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
-        a.count, a.median, a.p99, a.max);
-    if (phase == Loop::drawing) {
-        const Intervals s = intervals(timing.shown);
-        std::printf("  drawn:     %zu intervals, median %.3f ms, 99th percentile %.3f ms, "
-                    "max %.3f ms\n",
-                    s.count, s.median, s.p99, s.max);
+    const double wall = (host.now() - origin) / 1e9;
+    std::printf("%-28s CPU %5.2f %%  wake-ups/s %6.1f  due/s %5.1f\n", "bare sleeps, nothing done",
+                100 * (after.total() - before.total()) / wall,
+                (after.sleeps - before.sleeps) / wall, (ticks + refreshes) / wall);
+}
+
+int phases(double seconds) {
+    const std::filesystem::path dir = pictureFolder();
+    std::string reason;
+    sdl::WindowOptions options;
+    options.directory = dir;
+    auto host = sdl::createSdlHost(reason, options);
+    if (!host) {
+        std::fprintf(stderr, "bench_desktop_host: %s\n", reason.c_str());
+        return 1;
     }
+    ScriptedHost scripted(*host, seconds);
+    Pc pc(scripted);
+    scripted.pc = &pc;
+    const sdl::PixelRect pic = host->picture();
+    std::printf("video driver %s, picture %d x %d, %.0f s a phase; %s\n",
+                host->videoDriver().c_str(), pic.w, pic.h, seconds, loadAverage().c_str());
+    auto game = std::make_unique<Game>(pc);
+    try {
+        game::programEntry(*game);
+    } catch (const HostStop&) {
+    }
+    bareSleeps(*host, seconds);
+    std::printf("%s\n", loadAverage().c_str());
+    std::filesystem::remove_all(dir);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
-    std::string reason;
-    auto host = sdl::createSdlHost(reason);
-    if (!host) {
-        std::fprintf(stderr, "bench_desktop_host: %s\n", reason.c_str());
-        return 1;
+    if (argc > 1 && std::string(argv[1]) == "--start") {
+        const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
+        std::vector<std::string> programs(argv + std::min(argc, 3), argv + argc);
+        if (programs.empty()) programs.push_back(BLOCKSHIFT_BENCH_GAME);
+        const std::filesystem::path pictures = pictureFolder();
+        std::printf("%s\n", loadAverage().c_str());
+        const int status = probe::startToFirstFrame(runs, programs, pictures);
+        std::printf("%s\n", loadAverage().c_str());
+        std::filesystem::remove_all(pictures);
+        return status;
     }
-    TimingHost timing(*host);
-    Pc pc(timing);
-    pc.setVideoMode(kGraphicsMode);
-    const sdl::PixelRect pic = host->picture();
-    std::printf("video driver %s, picture %d x %d, %.0f s per phase; a refresh is due every "
-                "%.3f ms\n",
-                host->videoDriver().c_str(), pic.w, pic.h, seconds, 800.0 * 449 / 25175.0);
-    try {
-        run(Loop::waitRetrace, seconds, pc, timing);
-        run(Loop::idle, seconds, pc, timing);
-        run(Loop::drawing, seconds, pc, timing);
-    } catch (const HostStop&) {
-        std::fprintf(stderr, "bench_desktop_host: window closed\n");
-        return 1;
-    }
-    return 0;
+    return phases(argc > 1 ? std::atof(argv[1]) : 20.0);
 }

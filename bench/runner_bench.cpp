@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench_common.hpp"
 #include "run/runner.hpp"
 #include "run/script.hpp"
 
@@ -79,15 +79,8 @@ int main(int argc, char** argv) {
     const std::uint64_t idle = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 3'000'000;
     const std::uint64_t slides = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1'000'000;
 
-    const fs::path dir = fs::temp_directory_path() /
-                         ("blockshift-bench-runner-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-    for (const auto& f : fs::directory_iterator(BLOCKSHIFT_BENCH_ART))
-        if (f.path().extension() == ".vga") fs::copy_file(f.path(), dir / f.path().filename());
-
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    const fs::path dir = bench::pictureFolder();
+    std::printf("%s\n", bench::loadAverage().c_str());
     std::vector<Run> idleRuns, slideRuns;
     for (int i = 0; i < runs; ++i) { // alternated, so that a noisy moment hits both
         idleRuns.push_back(runOnce(dir, idleScript(idle), idle));
@@ -95,8 +88,7 @@ int main(int argc, char** argv) {
     }
     report("idle", idleRuns);
     report("slides", slideRuns);
-    getloadavg(load, 3);
-    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::printf("%s\n", bench::loadAverage().c_str());
     fs::remove_all(dir);
     return 0;
 }

@@ -7,6 +7,8 @@ namespace blockshift::platform {
 namespace {
 
 constexpr std::size_t kWidth = kScreenWidth;
+constexpr std::size_t kBand = 8; // rows; 200 is a multiple
+static_assert(kScreenHeight % kBand == 0);
 
 // The first and last column where rows `a` and `b` differ; they do differ somewhere.
 RowSpan differingColumns(const std::uint8_t* a, const std::uint8_t* b) {
@@ -47,6 +49,11 @@ const FrameChanges& FrameHistory::compare(const FrameBuffer& now, const DacPalet
     for (std::size_t y = 0; y < kScreenHeight; ++y) {
         std::uint8_t* was = shown_.data() + y * kWidth;
         const std::uint8_t* is = now.data() + y * kWidth;
+        // Most of a frame is as it was: whole bands of rows are passed over at once.
+        if (y % kBand == 0 && std::memcmp(was, is, kBand * kWidth) == 0) {
+            y += kBand - 1;
+            continue;
+        }
         if (std::memcmp(was, is, kWidth) == 0) continue;
         const RowSpan s = differingColumns(was, is);
         std::memcpy(was + s.x0, is + s.x0, s.x1 - s.x0 + 1u);

@@ -40,7 +40,7 @@ public:
     virtual ~Host() = default;
     // Monotonic time in nanoseconds.
     virtual std::uint64_t now() = 0;
-    // Sleeps until `when` or until a host event arrives, whichever comes first.
+    // Sleeps until `when`. Events that come meanwhile wait for the next pump.
     virtual void sleepUntil(std::uint64_t when) = 0;
     virtual void pump(HostEvents& sink) = 0;
     virtual bool hasMouse() const = 0;

@@ -1,8 +1,9 @@
 // The window's life: opening it (or saying why not), sleeping between yield points, closing.
 #include <cstdlib>
-#include <thread>
 
 #include "host_fixture.hpp"
+
+#include <SDL_syswm.h>
 
 namespace blockshift::platform::sdl::testing {
 namespace {
@@ -72,22 +73,28 @@ TEST(Host, SleepLastsUntilTheTimeGiven) {
     }
 }
 
-TEST(Host, AnEventEndsTheSleep) {
-    auto host = openHost(640, 480);
+// A sleep lasts to its time whatever comes; what the window system sent meanwhile is handed
+// over at the next pump: here a pointer move that another client of the display makes.
+TEST(Host, WhatComesDuringASleepIsHandedOverAtTheNextPump) {
+    auto host = openHost(640, 400);
     ASSERT_TRUE(host);
     Recorder rec;
     settle(*host, rec);
-    std::thread typist([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        pushKey(true, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0);
-    });
-    const std::uint64_t start = host->now();
-    host->sleepUntil(start + 5'000'000'000);
-    const std::uint64_t slept = host->now() - start;
-    typist.join();
-    EXPECT_LT(slept, 2'000'000'000u);
-    host->pump(rec);
-    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x01, 0x1B}}));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(SDL_GetWindowFromID(host->windowId()), &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    for (int i = 0; i < 200 && rec.moves.empty(); ++i) {
+        XWarpPointer(other, None, info.info.x11.window, 0, 0, 0, 0, 320 + i % 2, 200);
+        XSync(other, False);
+        host->sleepUntil(host->now() + 10'000'000);
+        host->pump(rec);
+    }
+    XCloseDisplay(other);
+    ASSERT_FALSE(rec.moves.empty());
+    EXPECT_EQ(rec.moves.back().second, 100);
 }
 
 } // namespace

@@ -50,6 +50,32 @@ TEST(Present, DrawsOnlyWhenSomethingChangedOrTheWindowNeedsIt) {
     EXPECT_EQ(host->shownFrames(), first + 2);
 }
 
+TEST(Present, AHiddenWindowDrawsNothingAndShowsWhatChangedMeanwhileWhenBack) {
+    auto host = openHost(640, 400);
+    ASSERT_TRUE(host);
+    Recorder rec;
+    settle(*host, rec);
+    Presenter present(*host);
+    const DacPalette dac = gameDac();
+    FrameBuffer frame = pattern();
+    present(frame, dac);
+    SDL_Window* window = SDL_GetWindowFromID(host->windowId());
+    SDL_HideWindow(window);
+    settle(*host, rec);
+    const std::uint64_t hidden = host->shownFrames();
+    for (int y = 50; y < 60; ++y) frame[y * 320 + 100] = 28;
+    present(frame, dac);
+    frame[0] = 28;
+    present(frame, dac);
+    EXPECT_EQ(host->shownFrames(), hidden);
+
+    SDL_ShowWindow(window);
+    settle(*host, rec);
+    present(frame, dac);
+    EXPECT_EQ(host->shownFrames(), hidden + 1);
+    expectShows(*host, frame, dac);
+}
+
 TEST(Present, ChangesAreRedrawnWhereTheyAreAndTheRestStays) {
     auto host = openHost(640, 400); // 1.67 columns a pixel: the hardest for partial redraws
     ASSERT_TRUE(host);

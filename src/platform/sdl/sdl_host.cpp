@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <cerrno>
 #include <cstring>
-#include <thread>
+#include <optional>
 
 #include "platform/posix/posix_file_system.hpp"
+#include "platform/sdl/display_connection.hpp"
 #include "platform/sdl/keyboard.hpp"
 #include "platform/sdl/scaler.hpp"
 #include "platform/sdl/screenshot.hpp"
@@ -20,8 +23,16 @@ namespace {
 constexpr int kWidth = static_cast<int>(kScreenWidth);
 constexpr int kHeight = static_cast<int>(kScreenHeight);
 
-// SDL waits for events in whole milliseconds; the rest of a wait is slept precisely.
-constexpr std::uint64_t kPreciseTail = 2'000'000; // ns
+// SDL's own upkeep at a pump (a SIGINT or SIGTERM becomes a quit there) happens at least this
+// often even while the window system sends nothing.
+constexpr std::uint64_t kUpkeepInterval = 250'000'000; // ns
+
+std::uint64_t monotonicNow() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u +
+           static_cast<std::uint64_t>(t.tv_nsec);
+}
 
 } // namespace
 
@@ -33,6 +44,8 @@ struct SdlHost::Impl {
     SDL_Renderer* reader = nullptr;
     std::vector<std::uint8_t> staging; // 32-bit pixels for a surface of another format
     std::filesystem::path directory;
+    std::optional<DisplayConnection> connection;
+    std::uint64_t lastUpkeep = 0;
 
     KeyTranslator keys;
     Scaler scaler;
@@ -314,6 +327,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, kWidth, kHeight * 6 / 5);
+    impl->connection.emplace(impl->window);
     impl->updateLayout();
     if (!impl->ensureSurface()) {
         reason = std::string("cannot draw into the window (") + SDL_GetError() + ")";
@@ -332,38 +346,31 @@ SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlHost::~SdlHost() = default;
 
 std::uint64_t SdlHost::now() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+    return monotonicNow();
 }
 
+// One wake-up for each due item, at its time: what the window system sends meanwhile waits
+// on the connection for the pump that follows.
 void SdlHost::sleepUntil(std::uint64_t when) {
-    for (;;) {
-        const std::uint64_t t = now();
-        if (t >= when) return;
-        const std::uint64_t left = when - t;
-        if (left > kPreciseTail && !impl_->obscured()) {
-            // Wakes at once when the window system sends something.
-            const int ms = static_cast<int>((left - kPreciseTail / 2) / 1'000'000);
-            if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;
-            continue;
-        }
-        // The last stretch, and all of a wait while the window is hidden or minimised: then it
-        // can expect nothing more urgent than a restore or a close, which the next yield point
-        // takes in.
-        std::this_thread::sleep_for(std::chrono::nanoseconds(left));
-        return;
+    const timespec until{static_cast<time_t>(when / 1'000'000'000u),
+                         static_cast<long>(when % 1'000'000'000u)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 
 void SdlHost::pump(HostEvents& sink) {
-    // Not SDL_PollEvent: it stops at the marker that SDL_WaitEventTimeout leaves in the queue,
-    // and the events behind it would wait for the next yield point.
-    SDL_PumpEvents();
-    impl_->keys.refresh(sink);
+    Impl& m = *impl_;
+    const std::uint64_t t = now();
+    if (m.connection->hasInput() || t - m.lastUpkeep >= kUpkeepInterval) {
+        SDL_PumpEvents();
+        m.lastUpkeep = t;
+    }
+    m.keys.refresh(sink);
+    // Events SDL queued itself (a window change it made, an event pushed by a test) come
+    // without the connection.
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        impl_->handle(e, *this, sink);
+        m.handle(e, *this, sink);
     }
 }
 
@@ -425,6 +432,13 @@ bool SdlHost::fullScreen() const {
 
 std::uint32_t SdlHost::windowId() const {
     return SDL_GetWindowID(impl_->window);
+}
+
+void SdlHost::setHidden(bool hidden) {
+    if (hidden)
+        SDL_HideWindow(impl_->window);
+    else
+        SDL_ShowWindow(impl_->window);
 }
 
 std::string SdlHost::videoDriver() const {

@@ -49,6 +49,7 @@ class SdlHost final : public Host {
     std::uint64_t shownFrames() const;
     bool fullScreen() const;
     std::uint32_t windowId() const; // SDL's id of the window
+    void setHidden(bool hidden);    // unmaps the window, or maps it again
     std::string videoDriver() const;
     // F12: writes the last presented frame as an indexed PNG into directory(); returns the file,
     // or an empty path when it could not be written.
