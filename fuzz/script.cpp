@@ -1,10 +1,9 @@
-// The scripted runner's parser and its schedule: any text is either refused with the line it
-// fails on, or gives actions in order whose scheduled events reach the PC at their refreshes.
+// The scripted runner's parser and its player: any text is either refused with the line it
+// fails on, or gives actions in order that the player hands the PC at their refresh and tick.
 #include <algorithm>
 #include <sstream>
 
-#include "platform/frame.hpp"
-#include "run/runner.hpp"
+#include "run/player.hpp"
 #include "run/script.hpp"
 #include "support.hpp"
 
@@ -16,32 +15,47 @@ using run::ActionKind;
 // Schedules beyond this refresh are checked in the parse only.
 constexpr std::uint64_t kRefreshesPlayed = 400;
 
-// What the runner's host delivers, with the refresh it came at.
+// Pumps per refresh in the played timeline: the one right after the refresh, then one after
+// each of the ticks that follow it before the next refresh.
+constexpr std::uint64_t kPumpsPerRefresh = 3;
+
+// What the player hands the PC, with the pump it came at (refresh, ticks after it).
 struct Event {
-    std::uint64_t refresh;
-    char kind; // 'k' key, 'm' move, 'b' buttons
+    std::uint64_t refresh, tick;
+    char kind; // 'k' key, 'm' move, 'b' buttons, 'x' Ctrl-Break, 'q' quit
     int a, b;
 };
 
 class Recorder final : public platform::HostEvents {
   public:
-    std::uint64_t refresh = 0;
+    std::uint64_t refresh = 0, tick = 0;
     std::vector<Event> events;
     std::uint8_t flags = 0;
     std::uint64_t keys = 0;
 
     void onKeyStroke(platform::KeyStroke k) override {
-        events.push_back({refresh, 'k', k.scan | k.ch << 8, flags});
+        events.push_back({refresh, tick, 'k', k.scan | k.ch << 8, flags});
         ++keys;
     }
     void onShiftFlags(std::uint8_t f) override { flags = f; }
-    void onMouseMoved(int x, int y) override { events.push_back({refresh, 'm', x, y}); }
-    void onMouseButtons(std::uint8_t b) override { events.push_back({refresh, 'b', b, 0}); }
-    void onCtrlBreak() override { fail("a script gave a Ctrl-Break"); }
-    void onQuit() override { fail("a script without captures ended the run"); }
+    void onMouseMoved(int x, int y) override { events.push_back({refresh, tick, 'm', x, y}); }
+    void onMouseButtons(std::uint8_t b) override { events.push_back({refresh, tick, 'b', b, 0}); }
+    void onCtrlBreak() override { events.push_back({refresh, tick, 'x', 0, 0}); }
+    void onQuit() override { events.push_back({refresh, tick, 'q', 0, 0}); }
     // Every keystroke is taken at once, so a Shift held for one goes up at the next pump.
     std::uint64_t keyStrokesQueued() const override { return keys; }
     std::uint64_t keyStrokesTaken() const override { return keys; }
+};
+
+// A host with nothing of its own to give: the player's input is all there is.
+class QuietHost final : public platform::Host {
+  public:
+    std::uint64_t now() override { return 0; }
+    void sleepUntil(std::uint64_t) override {}
+    void pump(platform::HostEvents&) override {}
+    bool hasMouse() const override { return true; }
+    void present(const platform::Frame&) override {}
+    std::filesystem::path directory() const override { return {}; }
 };
 
 std::size_t lineCount(const std::string& text) {
@@ -80,31 +94,57 @@ void checkActions(const run::Script& script) {
         case ActionKind::Key:
             check(a.key.stroke.scan != 0, "a key without a scan code");
             break;
-        default:
+        case ActionKind::Buttons:
+            check(a.button <= 3, "buttons other than left and right");
+            break;
+        case ActionKind::Shot:
+        case ActionKind::Dump:
+        case ActionKind::State:
             check(!a.file.empty(), "a capture without a file");
+            break;
+        default:
+            break;
         }
     }
 }
 
-// The events the runner's host must deliver for the actions up to kRefreshesPlayed.
+// The pump of the played timeline at which an action comes: the first at or after its place.
+std::pair<std::uint64_t, std::uint64_t> pumpOf(const run::Action& a) {
+    if (a.tick < kPumpsPerRefresh) return {a.refresh, a.tick};
+    return {a.refresh + 1, 0};
+}
+
+// The events the player must hand over for the actions up to kRefreshesPlayed.
 std::vector<Event> expectedEvents(const run::Script& script) {
     std::vector<Event> events;
     std::uint8_t buttons = 0;
     for (const run::Action& a : script.actions) {
-        if (a.refresh > kRefreshesPlayed) break;
+        const auto [refresh, tick] = pumpOf(a);
+        if (refresh > kRefreshesPlayed) break;
+        auto add = [&, refresh = refresh, tick = tick](char kind, int x, int y) {
+            events.push_back({refresh, tick, kind, x, y});
+        };
         switch (a.kind) {
         case ActionKind::Key:
-            events.push_back(
-                {a.refresh, 'k', a.key.stroke.scan | a.key.stroke.ch << 8, a.key.held});
+            add('k', a.key.stroke.scan | a.key.stroke.ch << 8, a.key.held);
             break;
         case ActionKind::Move:
-            events.push_back({a.refresh, 'm', a.x, a.y});
+            add('m', a.x, a.y);
             break;
         case ActionKind::ButtonDown:
         case ActionKind::ButtonUp:
-            buttons = static_cast<std::uint8_t>(
-                a.kind == ActionKind::ButtonDown ? buttons | a.button : buttons & ~a.button);
-            events.push_back({a.refresh, 'b', buttons, 0});
+        case ActionKind::Buttons:
+            buttons =
+                static_cast<std::uint8_t>(a.kind == ActionKind::Buttons      ? a.button
+                                          : a.kind == ActionKind::ButtonDown ? buttons | a.button
+                                                                             : buttons & ~a.button);
+            add('b', buttons, 0);
+            break;
+        case ActionKind::Break:
+            add('x', 0, 0);
+            break;
+        case ActionKind::Quit:
+            add('q', 0, 0);
             break;
         default:
             break;
@@ -113,13 +153,6 @@ std::vector<Event> expectedEvents(const run::Script& script) {
     return events;
 }
 
-struct Rig {
-    std::filesystem::path dir = scratchFolder("script");
-    FrameBuffer pixels{};
-    platform::DacPalette palette{};
-    platform::FrameHistory history;
-};
-
 } // namespace
 } // namespace blockshift::fuzz
 
@@ -127,7 +160,6 @@ using namespace blockshift;
 using namespace blockshift::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Rig rig;
     if (size > 4096) return -1;
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::istringstream in(text);
@@ -142,30 +174,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Captures would write files the input names; the schedule of the rest is what counts.
     run::Script played = script;
     std::erase_if(played.actions, [](const run::Action& a) {
-        return a.kind != ActionKind::Key && a.kind != ActionKind::Move &&
-               a.kind != ActionKind::ButtonDown && a.kind != ActionKind::ButtonUp;
+        return a.kind == ActionKind::Shot || a.kind == ActionKind::Dump ||
+               a.kind == ActionKind::State;
     });
-    run::RunOptions options;
-    options.directory = rig.dir;
-    run::Runner runner(options);
-    runner.schedule(played);
+    run::Player player(played, run::Player::HostInput::pass, false);
+    QuietHost host;
     Recorder recorder;
-    const platform::Frame frame(rig.pixels, rig.palette, rig.history);
+    std::uint64_t ticks = 0;
     for (std::uint64_t r = 0; r <= std::min(kRefreshesPlayed, script.endRefresh); ++r) {
         recorder.refresh = r;
-        runner.host().pump(recorder);
-        runner.host().present(frame);
+        for (std::uint64_t t = 0; t < kPumpsPerRefresh; ++t, ++ticks) {
+            recorder.tick = t;
+            player.pump({r, ticks}, host, recorder);
+        }
+        // The slots a stall skipped after refresh r, and no more.
+        const auto it = script.skips.find(r);
+        const std::uint64_t count = it == script.skips.end() ? 0 : it->second;
+        const std::uint64_t limit = std::min<std::uint64_t>(count, 64) + 1;
+        std::uint64_t skipped = 0;
+        while (skipped < limit && player.skip({r, ticks}, false)) ++skipped;
+        check(skipped == std::min(count, limit), "the player skips other refreshes");
     }
     const std::vector<Event> expected = expectedEvents(played);
     check(recorder.events.size() == expected.size(), "the schedule delivers other events");
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Event& got = recorder.events[i];
         const Event& want = expected[i];
-        check(got.refresh == want.refresh && got.kind == want.kind && got.a == want.a,
-              "an event comes at another refresh or differs from its action");
+        check(got.refresh == want.refresh && got.tick == want.tick && got.kind == want.kind &&
+                  got.a == want.a,
+              "an event comes at another pump or differs from its action");
         // A key typed with Shift or Ctrl has them down when the keystroke arrives.
         if (want.kind == 'k') check((got.b & want.b) == want.b, "a key lacks its shift flags");
-        if (want.kind != 'k') check(got.b == want.b, "an event differs from its action");
+        if (want.kind == 'm' || want.kind == 'b')
+            check(got.b == want.b, "an event differs from its action");
     }
     return 0;
 }
