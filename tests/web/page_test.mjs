@@ -275,6 +275,7 @@ try {
     await page.waitForSelector("#keys:not([hidden])");
     assert.equal(await page.evaluate(() => document.activeElement.id), "typing", "the phone's keyboard is asked for");
     await page.keyboard.insertText("phone");
+    await frames(page, 20);
     await page.screenshot({ path: path.join(reportFolder, "phone-typing.png") });
     await page.tap("#keys button[data-key=Enter]");
     await page.waitForSelector("#keys", { state: "hidden" });
