@@ -274,8 +274,10 @@ try {
     await tap(buttons.save);
     await page.waitForSelector("#keys:not([hidden])");
     assert.equal(await page.evaluate(() => document.activeElement.id), "typing", "the phone's keyboard is asked for");
-    await page.keyboard.insertText("phone");
+    await page.keyboard.insertText("phonex");
     await frames(page, 20);
+    await page.tap("#keys button[data-key=Backspace]");
+    await frames(page, 10);
     await page.screenshot({ path: path.join(reportFolder, "phone-typing.png") });
     await page.tap("#keys button[data-key=Enter]");
     await page.waitForSelector("#keys", { state: "hidden" });
@@ -297,9 +299,11 @@ try {
     await page.setViewportSize({ width: 1000, height: 700 });
     await frames(page, 5);
     await checkCanvas(page, "window-1000x700");
-    await page.setViewportSize({ width: 1280, height: 700 });
+    // Rows of one height: a whole scale fills 800 of the 825 rows a 4:3 area would take.
+    await page.setViewportSize({ width: 1100, height: 1000 });
     await frames(page, 5);
-    await checkCanvas(page, "window-1280x700");
+    await checkCanvas(page, "window-1100x1000");
+    assert.equal((await canvasBox(page)).h, 800);
     await page.keyboard.press("F11");
     await page.waitForFunction(() => document.fullscreenElement !== null);
     assert.ok(await page.isHidden("#full"), "no full-screen control in full screen");
