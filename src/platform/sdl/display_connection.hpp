@@ -12,9 +12,12 @@ class DisplayConnection {
     // Whether events wait to be taken in: already read and queued, or readable on the
     // connection. Always true when the connection is unknown.
     bool hasInput() const;
+    // Makes the display paint the window black wherever nothing has been drawn yet.
+    void fillWithBlack() const;
 
   private:
     void* display_ = nullptr;
+    unsigned long window_ = 0;
     int fd_ = -1;
 };
 

@@ -93,10 +93,10 @@ struct SdlHost::Impl {
     bool ensureSurface() {
         SDL_Surface* now = SDL_GetWindowSurface(window);
         if (!now) return false;
-        if (now != surface || !reader) {
+        if (now != surface) {
             if (reader) SDL_DestroyRenderer(reader);
+            reader = nullptr; // made when a read-back asks for it
             surface = now;
-            reader = SDL_CreateSoftwareRenderer(surface);
             outputW = surface->w;
             outputH = surface->h;
             scaler.layout(pictureRect(outputW, outputH));
@@ -105,7 +105,7 @@ struct SdlHost::Impl {
             }
             redrawAll = true;
         }
-        return reader != nullptr;
+        return true;
     }
 
     void mapColours() {
@@ -139,12 +139,24 @@ struct SdlHost::Impl {
                           surface->pitch);
     }
 
+    // Black around the picture; the picture itself is drawn over whole.
+    void fillBars() {
+        const PixelRect& p = scaler.picture();
+        const SDL_Rect bars[] = {{0, 0, outputW, p.y},
+                                 {0, p.y + p.h, outputW, outputH - p.y - p.h},
+                                 {0, p.y, p.x, p.h},
+                                 {p.x + p.w, p.y, outputW - p.x - p.w, p.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0)
+                SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+
     // Brings the window up to date with `frame` and `palette`; `changes` are the screen
     // rectangles that differ from what it showed.
     void show(const Changes& changes) {
         if (redrawAll) {
             mapColours();
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            fillBars();
         }
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         if (redrawAll) {
@@ -338,7 +350,9 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     std::error_code ec;
     impl->directory =
         options.directory.empty() ? std::filesystem::current_path(ec) : options.directory;
-    impl->show({});
+    // The first present draws the whole window; until then the display fills it with black
+    // itself, instead of a black picture sent over first.
+    impl->connection->fillWithBlack();
     return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
 }
 
@@ -411,6 +425,8 @@ std::vector<std::uint32_t> SdlHost::readBack(int& width, int& height) {
     width = height = 0;
     if (!m.ensureSurface()) return pixels;
     if (m.redrawAll) m.show({});
+    if (!m.reader) m.reader = SDL_CreateSoftwareRenderer(m.surface);
+    if (!m.reader) return pixels;
     width = m.outputW;
     height = m.outputH;
     pixels.resize(static_cast<std::size_t>(width) * height);
