@@ -35,6 +35,24 @@ void setName(Game& g, const char* letters) {
     records::makeSaveName(g);
 }
 
+// One Game, its pictures converted once; each input starts from the initial values of every
+// state the loading, drawing and saving touch. Drawing only reads the pictures.
+Game& freshState(GameRig& rig, std::uint16_t level) {
+    static Game& g = [&rig]() -> Game& {
+        Game& first = rig.fresh();
+        rig.copyPictures(first, 0);
+        display::enterGraphicsMode(first);
+        return first;
+    }();
+    g.puzzle = PuzzleState{};
+    g.play = PlayState{};
+    g.text = TextState{};
+    g.records = RecordsState{};
+    g.puzzle.levelIndex = level;
+    core::installLevelSpec(g.puzzle.level, level);
+    return g;
+}
+
 const char* saveName(const Game& g) {
     return reinterpret_cast<const char*>(g.records.saveName.data());
 }
@@ -56,13 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)named;
     if (size > kMaxInput) return -1;
     const auto level = static_cast<std::uint16_t>(size % 4);
-    Game& g = rig.fresh();
-    rig.copyPictures(g, level);
-    display::enterGraphicsMode(g);
-    g.puzzle.levelIndex = level;
-    core::installLevelSpec(g.puzzle.level, level);
+    Game& g = freshState(rig, level);
     core::loadTarget(g.puzzle.currentBoard, level);
-    display::showLevelPicture(g);
     records::resetBestTimes(g);
 
     setName(g, "fuzz");
@@ -110,10 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Loaded into a fresh system, the file gives the same board and table.
     Bytes copy = written;
-    Game& h = rig.fresh();
-    rig.copyPictures(h, level);
-    h.puzzle.levelIndex = level;
-    core::installLevelSpec(h.puzzle.level, level);
+    Game& h = freshState(rig, level);
     setName(h, "again");
     rig.files.files[saveName(h)] = copy;
     check(records::readSaveFile(h), "the file just saved does not load");
