@@ -150,7 +150,8 @@ class GameHost final : public platform::HeadlessHost {
 };
 
 struct Rig {
-    std::filesystem::path dir = scratchFolder("game");
+    ScratchFolder scratch{"game"};
+    const std::filesystem::path& dir = scratch.path;
     std::map<std::string, Bytes> real = builtPictures();
     std::vector<Point> spots = hotSpots();
     MemoryFiles files{&platform::posixFileSystem()};

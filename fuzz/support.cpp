@@ -29,6 +29,11 @@ std::filesystem::path scratchFolder(const char* target) {
     return folder;
 }
 
+ScratchFolder::~ScratchFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+}
+
 std::map<std::string, Bytes> builtPictures() {
     const char* dir = std::getenv("BLOCKSHIFT_ART_DIR");
     const std::filesystem::path art = dir ? dir : BLOCKSHIFT_FUZZ_ART_DIR;

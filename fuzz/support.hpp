@@ -28,6 +28,16 @@ inline void check(bool ok, const char* what) {
 // A fresh, empty folder for this process, on a memory file system where there is one.
 std::filesystem::path scratchFolder(const char* target);
 
+// A scratch folder that goes with everything in it when the process ends.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(const char* target) : path(scratchFolder(target)) {}
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path path;
+};
+
 // The six pictures the build drew (BLOCKSHIFT_ART_DIR, else the build's own art folder).
 std::map<std::string, Bytes> builtPictures();
 

@@ -9,8 +9,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= pictures saves keys script game
 # About 20 seconds each on one core.
 FUZZ_TEST_RUNS_pictures ?= 8000
-FUZZ_TEST_RUNS_saves ?= 30000
-FUZZ_TEST_RUNS_keys ?= 40000
+FUZZ_TEST_RUNS_saves ?= 80000
+FUZZ_TEST_RUNS_keys ?= 70000
 FUZZ_TEST_RUNS_script ?= 120000
 FUZZ_TEST_RUNS_game ?= 8000
 FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
