@@ -11,7 +11,7 @@ FUZZ_TARGETS ?= pictures saves keys script game
 FUZZ_TEST_RUNS_pictures ?= 8000
 FUZZ_TEST_RUNS_saves ?= 80000
 FUZZ_TEST_RUNS_keys ?= 70000
-FUZZ_TEST_RUNS_script ?= 120000
+FUZZ_TEST_RUNS_script ?= 300000
 FUZZ_TEST_RUNS_game ?= 8000
 FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 FUZZ_FLAGS := -timeout=20 -print_final_stats=1
