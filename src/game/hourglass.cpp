@@ -10,7 +10,6 @@ namespace blockshift::game {
 
 namespace {
 
-constexpr std::size_t kPitch = kScreenWidth;
 constexpr std::uint16_t kChamberX = 114;
 constexpr std::uint16_t kChamberWidth = 13;
 constexpr std::uint16_t kChamberRows = 73;
