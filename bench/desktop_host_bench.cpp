@@ -143,24 +143,32 @@ class ScriptedHost : public Host {
     std::vector<std::uint64_t> presents_;
 };
 
-// The floor under every phase: the same wake-ups, at the due times, with nothing done in them.
+// The floor under every phase: the same wake-ups, at the due times, with nothing done in them;
+// and how late the machine wakes a sleeper.
 void bareSleeps(sdl::SdlHost& host, double seconds) {
     const sdl::CpuTime before = sdl::processCpuTime();
     const std::uint64_t origin = host.now();
     const auto end = origin + static_cast<std::uint64_t>(seconds * 1e9);
     std::uint64_t ticks = 0, refreshes = 0;
+    std::vector<double> late; // ms
     for (;;) {
         const std::uint64_t tick = kTickSchedule.dueAt(ticks + 1);
         const std::uint64_t refresh = kRefreshSchedule.dueAt(refreshes + 1);
-        if (origin + std::min(tick, refresh) >= end) break;
-        host.sleepUntil(origin + std::min(tick, refresh));
+        const std::uint64_t due = origin + std::min(tick, refresh);
+        if (due >= end) break;
+        host.sleepUntil(due);
+        late.push_back((host.now() - due) / 1e6);
         ++(tick <= refresh ? ticks : refreshes);
     }
     const sdl::CpuTime after = sdl::processCpuTime();
     const double wall = (host.now() - origin) / 1e9;
-    std::printf("%-28s CPU %5.2f %%  wake-ups/s %6.1f  due/s %5.1f\n", "bare sleeps, nothing done",
-                100 * (after.total() - before.total()) / wall,
-                (after.sleeps - before.sleeps) / wall, (ticks + refreshes) / wall);
+    std::sort(late.begin(), late.end());
+    std::printf("%-28s CPU %5.2f %%  wake-ups/s %6.1f  due/s %5.1f  woken late by median %.3f  "
+                "99th %.3f  max %.3f ms\n",
+                "bare sleeps, nothing done", 100 * (after.total() - before.total()) / wall,
+                (after.sleeps - before.sleeps) / wall, (ticks + refreshes) / wall,
+                late.empty() ? 0 : late[late.size() / 2],
+                late.empty() ? 0 : late[late.size() * 99 / 100], late.empty() ? 0 : late.back());
 }
 
 int phases(double seconds) {
