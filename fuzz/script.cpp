@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "run/keys.hpp"
 #include "run/player.hpp"
 #include "run/script.hpp"
 #include "support.hpp"
@@ -92,7 +93,13 @@ void checkActions(const run::Script& script) {
             check(a.button == 1 || a.button == 2, "a button that is neither left nor right");
             break;
         case ActionKind::Key:
-            check(a.key.stroke.scan != 0, "a key without a scan code");
+            // Any BIOS word is a key, scan code 0 too (Alt and the keypad type those); each
+            // has a name that gives it back.
+            if (a.key.held == 0) {
+                const auto back = run::keyByName(run::keyName(a.key.stroke));
+                check(back && back->stroke == a.key.stroke && back->held == 0,
+                      "a key's name does not give the key back");
+            }
             break;
         case ActionKind::Buttons:
             check(a.button <= 3, "buttons other than left and right");
