@@ -9,6 +9,9 @@ namespace {
 constexpr std::size_t kWidth = kScreenWidth;
 constexpr std::size_t kBand = 8; // rows; 200 is a multiple
 static_assert(kScreenHeight % kBand == 0);
+constexpr std::size_t kBlock = FrameChanges::kBlockWidth;
+constexpr std::uint32_t kAllBlocks = (1u << (kWidth / kBlock)) - 1;
+static_assert(kWidth % kBlock == 0 && kWidth / kBlock <= 32);
 
 // The first and last column where rows `a` and `b` differ; they do differ somewhere.
 RowSpan differingColumns(const std::uint8_t* a, const std::uint8_t* b) {
@@ -31,7 +34,10 @@ void FrameChanges::apply(const FrameBuffer& now, FrameBuffer& copy) const {
 
 const FrameChanges& FrameHistory::compare(const FrameBuffer& now, const DacPalette& palette) {
     FrameChanges& c = changes_;
-    for (std::size_t y = c.firstRow; y <= c.lastRow && y < kScreenHeight; ++y) c.rows[y] = {};
+    for (std::size_t y = c.firstRow; y <= c.lastRow && y < kScreenHeight; ++y) {
+        c.rows[y] = {};
+        c.blocks[y] = 0;
+    }
     c.firstRow = kScreenHeight;
     c.lastRow = 0;
     if (!started_) {
@@ -40,6 +46,7 @@ const FrameChanges& FrameHistory::compare(const FrameBuffer& now, const DacPalet
         shownPalette_ = palette;
         c.palette = true;
         c.rows.fill({0, kWidth - 1});
+        c.blocks.fill(kAllBlocks);
         c.firstRow = 0;
         c.lastRow = kScreenHeight - 1;
         return c;
@@ -56,8 +63,12 @@ const FrameChanges& FrameHistory::compare(const FrameBuffer& now, const DacPalet
         }
         if (std::memcmp(was, is, kWidth) == 0) continue;
         const RowSpan s = differingColumns(was, is);
+        std::uint32_t blocks = 0;
+        for (std::size_t b = s.x0 / kBlock; b <= s.x1 / kBlock; ++b)
+            if (std::memcmp(was + b * kBlock, is + b * kBlock, kBlock) != 0) blocks |= 1u << b;
         std::memcpy(was + s.x0, is + s.x0, s.x1 - s.x0 + 1u);
         c.rows[y] = s;
+        c.blocks[y] = blocks;
         if (c.firstRow == kScreenHeight) c.firstRow = static_cast<std::uint16_t>(y);
         c.lastRow = static_cast<std::uint16_t>(y);
     }

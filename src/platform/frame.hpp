@@ -27,6 +27,10 @@ struct FrameChanges {
     std::uint16_t firstRow = kScreenHeight;
     std::uint16_t lastRow = 0;
     std::array<RowSpan, kScreenHeight> rows{};
+    // Bit i of blocks[y]: columns 16i to 16i + 15 of row y changed; so a row whose changes
+    // lie far apart (a clock digit and a sliding column) need not be redrawn in between.
+    static constexpr std::size_t kBlockWidth = 16;
+    std::array<std::uint32_t, kScreenHeight> blocks{};
 
     bool pixels() const { return firstRow <= lastRow; }
     bool any() const { return palette || pixels(); }

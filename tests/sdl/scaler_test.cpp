@@ -12,17 +12,26 @@ struct Case {
     std::vector<ScreenRect> expected;
 };
 
-TEST(ChangedRects, BandsOfRowsWithTheirChangedColumns) {
+TEST(ChangedRects, RectanglesAroundChangesThatLieTogether) {
     std::vector<std::pair<int, int>> scattered;
     for (int y = 0; y < 200; y += 20) scattered.emplace_back(y, y);
+    std::vector<ScreenRect> seven;
+    for (int y = 0; y < 140; y += 20) seven.push_back({y, y, y, y});
+    seven.push_back({140, 140, 180, 180});
     const Case cases[] = {
         {"nothing", {}, {}},
         {"the last pixel", {{319, 199}}, {{319, 199, 319, 199}}},
         {"the first pixel", {{0, 0}}, {{0, 0, 0, 0}}},
-        {"rows close together share a band", {{10, 50}, {200, 54}}, {{10, 50, 200, 54}}},
-        {"rows far apart do not", {{10, 50}, {200, 55}}, {{10, 50, 10, 50}, {200, 55, 200, 55}}},
-        {"one row, both ends", {{3, 7}, {300, 7}}, {{3, 7, 300, 7}}},
-        {"more bands than rectangles: one around all", scattered, {{0, 0, 180, 180}}},
+        {"close rows and columns share one", {{10, 50}, {25, 54}}, {{10, 50, 25, 54}}},
+        {"rows far apart do not", {{10, 50}, {10, 55}}, {{10, 50, 10, 50}, {10, 55, 10, 55}}},
+        {"columns far apart do not", {{10, 50}, {200, 51}}, {{10, 50, 10, 50}, {200, 51, 200, 51}}},
+        // Inner edges go by blocks of 16 columns; the row's first and last change are exact.
+        {"one row, both ends", {{3, 7}, {300, 7}}, {{3, 7, 15, 7}, {288, 7, 300, 7}}},
+        {"one row, one block between", {{3, 7}, {40, 7}}, {{3, 7, 40, 7}}},
+        {"a column beside a digit, on the same rows",
+         {{82, 60}, {88, 63}, {150, 20}, {158, 62}, {150, 100}},
+         {{150, 20, 150, 20}, {82, 60, 88, 63}, {158, 62, 158, 62}, {150, 100, 150, 100}}},
+        {"more than the rectangles: the last joins the nearest", scattered, seven},
     };
     for (const Case& c : cases) {
         FrameBuffer before{}, now{};

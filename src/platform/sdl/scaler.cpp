@@ -1,6 +1,7 @@
 #include "platform/sdl/scaler.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace blockshift::platform::sdl {
@@ -9,40 +10,63 @@ namespace {
 
 constexpr int kWidth = static_cast<int>(kScreenWidth);
 constexpr int kHeight = static_cast<int>(kScreenHeight);
-constexpr int kBandGap = 4; // rows; changes closer than this share a rectangle
+constexpr int kBandGap = 4;    // rows; changes closer than this share a rectangle
+constexpr int kColumnGap = 16; // columns; likewise side by side
+constexpr int kBlock = static_cast<int>(FrameChanges::kBlockWidth);
+
+int area(const ScreenRect& r) {
+    return (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+}
+
+ScreenRect around(const ScreenRect& a, const ScreenRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// A run of one row joins a rectangle it touches, else starts one; with none left, it joins the
+// one that grows least.
+void add(Changes& c, const ScreenRect& run) {
+    for (int i = 0; i < c.count; ++i) {
+        ScreenRect& r = c.rects[i];
+        if (run.y0 - r.y1 <= kBandGap && run.x0 <= r.x1 + kColumnGap &&
+            run.x1 + kColumnGap >= r.x0) {
+            r = around(r, run);
+            return;
+        }
+    }
+    if (c.count < Changes::kMax) {
+        c.rects[c.count++] = run;
+        return;
+    }
+    int best = 0;
+    for (int i = 1; i < c.count; ++i)
+        if (area(around(c.rects[i], run)) - area(c.rects[i]) <
+            area(around(c.rects[best], run)) - area(c.rects[best]))
+            best = i;
+    c.rects[best] = around(c.rects[best], run);
+}
 
 } // namespace
 
 Changes changedRects(const FrameChanges& changes) {
     Changes c;
-    bool overflow = false;
-    int lastChanged = -kBandGap - 1;
     for (int y = changes.firstRow; y <= changes.lastRow && y < kHeight; ++y) {
         const RowSpan span = changes.rows[y];
         if (span.empty()) continue;
-        const int x0 = span.x0, x1 = span.x1;
-        if (c.count > 0 && (y - lastChanged <= kBandGap || overflow)) {
-            ScreenRect& r = c.rects[c.count - 1];
-            r.x0 = std::min(r.x0, x0);
-            r.x1 = std::max(r.x1, x1);
-            r.y1 = y;
-        } else if (c.count < Changes::kMax) {
-            c.rects[c.count++] = {x0, y, x1, y};
-        } else {
-            // Too scattered: one rectangle around everything.
-            ScreenRect all = c.rects[0];
-            for (int i = 1; i < c.count; ++i) {
-                all.x0 = std::min(all.x0, c.rects[i].x0);
-                all.x1 = std::max(all.x1, c.rects[i].x1);
-            }
-            all.x0 = std::min(all.x0, x0);
-            all.x1 = std::max(all.x1, x1);
-            all.y1 = y;
-            c.rects[0] = all;
-            c.count = 1;
-            overflow = true;
+        std::uint32_t blocks = changes.blocks[y];
+        if (blocks == 0) blocks = ~0u; // no blocks given: the span is all there is
+        // Each run of changed blocks, a single unchanged block inside it included: one
+        // rectangle costs less than two.
+        while (blocks != 0) {
+            const int first = std::countr_zero(blocks);
+            int last = first;
+            while (last + 1 < 32 && (((blocks >> (last + 1)) & 1u) ||
+                                     (last + 2 < 32 && ((blocks >> (last + 2)) & 1u))))
+                ++last;
+            const int x0 = std::max<int>(span.x0, first * kBlock);
+            const int x1 = std::min<int>(span.x1, last * kBlock + kBlock - 1);
+            if (x0 <= x1) add(c, {x0, y, x1, y});
+            blocks = last >= 31 ? 0 : blocks & ~((2u << last) - 1u);
         }
-        lastChanged = y;
     }
     return c;
 }

@@ -24,8 +24,9 @@ struct Changes {
     int count = 0;
 };
 
-// The changed rows as bands, each with the columns that changed in it. Rows a few apart share
-// a band; beyond kMax bands, one rectangle covers them all.
+// Rectangles around the changes: changes a few rows or columns apart share one; beyond kMax,
+// a change joins the rectangle that grows least. Changes far apart along a row (a clock digit,
+// a sliding column) get rectangles of their own.
 Changes changedRects(const FrameChanges& changes);
 
 class Scaler {
