@@ -121,13 +121,14 @@ std::pair<std::uint64_t, std::uint64_t> pumpOf(const run::Action& a) {
     return {a.refresh + 1, 0};
 }
 
-// The events the player must hand over for the actions up to kRefreshesPlayed.
-std::vector<Event> expectedEvents(const run::Script& script) {
+// The events the player must hand over in a timeline that ends with the pumps of refresh
+// `last`.
+std::vector<Event> expectedEvents(const run::Script& script, std::uint64_t last) {
     std::vector<Event> events;
     std::uint8_t buttons = 0;
     for (const run::Action& a : script.actions) {
         const auto [refresh, tick] = pumpOf(a);
-        if (refresh > kRefreshesPlayed) break;
+        if (refresh > last) break;
         auto add = [&, refresh = refresh, tick = tick](char kind, int x, int y) {
             events.push_back({refresh, tick, kind, x, y});
         };
@@ -188,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QuietHost host;
     Recorder recorder;
     std::uint64_t ticks = 0;
-    for (std::uint64_t r = 0; r <= std::min(kRefreshesPlayed, script.endRefresh); ++r) {
+    const std::uint64_t last = std::min(kRefreshesPlayed, script.endRefresh);
+    for (std::uint64_t r = 0; r <= last; ++r) {
         recorder.refresh = r;
         for (std::uint64_t t = 0; t < kPumpsPerRefresh; ++t, ++ticks) {
             recorder.tick = t;
@@ -202,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (skipped < limit && player.skip({r, ticks}, false)) ++skipped;
         check(skipped == std::min(count, limit), "the player skips other refreshes");
     }
-    const std::vector<Event> expected = expectedEvents(played);
+    const std::vector<Event> expected = expectedEvents(played, last);
     check(recorder.events.size() == expected.size(), "the schedule delivers other events");
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Event& got = recorder.events[i];
