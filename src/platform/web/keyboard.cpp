@@ -1,155 +1,87 @@
 #include "platform/web/keyboard.hpp"
 
+#include <utility>
+
+#include "platform/bios_keys.hpp"
 #include "platform/key_text.hpp"
 
 namespace blockshift::platform::web {
 
 namespace {
 
-// A BIOS keystroke word: scan code in the high byte, character code in the low byte. 0 means
-// the BIOS call of function 00h returns nothing for that combination.
-using Word = std::uint16_t;
-
-enum class Kind : std::uint8_t {
-    fixed,  // the four words below say everything
-    text,   // the layout decides the character; Ctrl and Alt words below
-    letter, // as text, with Ctrl giving the control code of the layout's letter
-    keypad, // a digit with Num Lock, else the cursor word
+constexpr std::pair<std::string_view, PcKey> kKeys[] = {
+    {"Escape", {0x01}},
+    {"Backspace", {0x0E}},
+    {"Tab", {0x0F}},
+    {"Enter", {0x1C}},
+    {"NumpadEnter", {0x1C, true}},
+    {"Space", {0x39}},
+    {"NumpadAdd", {0x4E}},
+    {"NumpadSubtract", {0x4A}},
+    {"NumpadMultiply", {0x37}},
+    {"NumpadDivide", {0x35, true}},
+    {"ArrowUp", {0x48, true}},
+    {"ArrowDown", {0x50, true}},
+    {"ArrowLeft", {0x4B, true}},
+    {"ArrowRight", {0x4D, true}},
+    {"Home", {0x47, true}},
+    {"End", {0x4F, true}},
+    {"PageUp", {0x49, true}},
+    {"PageDown", {0x51, true}},
+    {"Insert", {0x52, true}},
+    {"Delete", {0x53, true}},
+    {"Numpad7", {0x47}},
+    {"Numpad8", {0x48}},
+    {"Numpad9", {0x49}},
+    {"Numpad4", {0x4B}},
+    {"Numpad5", {0x4C}},
+    {"Numpad6", {0x4D}},
+    {"Numpad1", {0x4F}},
+    {"Numpad2", {0x50}},
+    {"Numpad3", {0x51}},
+    {"Numpad0", {0x52}},
+    {"NumpadDecimal", {0x53}},
+    {"F1", {0x3B}},
+    {"F2", {0x3C}},
+    {"F3", {0x3D}},
+    {"F4", {0x3E}},
+    {"F5", {0x3F}},
+    {"F6", {0x40}},
+    {"F7", {0x41}},
+    {"F8", {0x42}},
+    {"F9", {0x43}},
+    {"F10", {0x44}},
+    {"Minus", {0x0C}},
+    {"Equal", {0x0D}},
+    {"BracketLeft", {0x1A}},
+    {"BracketRight", {0x1B}},
+    {"Backslash", {0x2B}},
+    {"Semicolon", {0x27}},
+    {"Quote", {0x28}},
+    {"Backquote", {0x29}},
+    {"Comma", {0x33}},
+    {"Period", {0x34}},
+    {"Slash", {0x35}},
+    {"IntlBackslash", {0x56}},
 };
 
-struct KeyInfo {
-    std::string_view code;
-    Kind kind;
-    Word normal; // fixed: the word; text, letter: scan << 8; keypad: the digit's word
-    Word shift;  // fixed: with Shift; keypad: the cursor word
-    Word ctrl;
-    Word alt;
-    bool browserKey = false; // delivered, but the browser keeps its own use of it (reload...)
-};
-
-constexpr Word scanOnly(std::uint8_t scan) {
-    return static_cast<Word>(scan << 8);
-}
-constexpr KeyInfo fixed(std::string_view k, Word n, Word s, Word c, Word a) {
-    return {k, Kind::fixed, n, s, c, a};
-}
-constexpr KeyInfo text(std::string_view k, std::uint8_t scan, Word c, Word a) {
-    return {k, Kind::text, scanOnly(scan), 0, c, a};
-}
-constexpr KeyInfo letter(std::string_view k, std::uint8_t scan) {
-    return {k, Kind::letter, scanOnly(scan), 0, 0, scanOnly(scan)};
-}
-constexpr KeyInfo keypad(std::string_view k, Word digit, Word cursor, Word c) {
-    return {k, Kind::keypad, digit, cursor, c, 0};
-}
-constexpr KeyInfo function(std::string_view k, int n) {
-    return {k,
-            Kind::fixed,
-            scanOnly(static_cast<std::uint8_t>(0x3B + n)),
-            scanOnly(static_cast<std::uint8_t>(0x54 + n)),
-            scanOnly(static_cast<std::uint8_t>(0x5E + n)),
-            scanOnly(static_cast<std::uint8_t>(0x68 + n)),
-            n >= 4};
-}
-
-constexpr KeyInfo kKeys[] = {
-    fixed("Escape", 0x011B, 0x011B, 0x011B, 0),
-    fixed("Backspace", 0x0E08, 0x0E08, 0x0E7F, 0x0E00),
-    fixed("Tab", 0x0F09, 0x0F00, 0, 0),
-    fixed("Enter", 0x1C0D, 0x1C0D, 0x1C0A, 0),
-    fixed("NumpadEnter", 0x1C0D, 0x1C0D, 0x1C0A, 0),
-    fixed("Space", 0x3920, 0x3920, 0x3920, 0x3920),
-    fixed("NumpadAdd", 0x4E2B, 0x4E2B, 0, 0),
-    fixed("NumpadSubtract", 0x4A2D, 0x4A2D, 0, 0),
-    fixed("NumpadMultiply", 0x372A, 0x372A, 0, 0),
-    fixed("NumpadDivide", 0x352F, 0x352F, 0, 0),
-    // The grey cursor block: function 00h gives them as the keypad's cursor keys.
-    fixed("ArrowUp", 0x4800, 0x4800, 0, 0),
-    fixed("ArrowDown", 0x5000, 0x5000, 0, 0),
-    fixed("ArrowLeft", 0x4B00, 0x4B00, 0x7300, 0),
-    fixed("ArrowRight", 0x4D00, 0x4D00, 0x7400, 0),
-    fixed("Home", 0x4700, 0x4700, 0x7700, 0),
-    fixed("End", 0x4F00, 0x4F00, 0x7500, 0),
-    fixed("PageUp", 0x4900, 0x4900, 0x8400, 0),
-    fixed("PageDown", 0x5100, 0x5100, 0x7600, 0),
-    fixed("Insert", 0x5200, 0x5200, 0, 0),
-    fixed("Delete", 0x5300, 0x5300, 0, 0),
-    keypad("Numpad7", 0x4737, 0x4700, 0x7700),
-    keypad("Numpad8", 0x4838, 0x4800, 0),
-    keypad("Numpad9", 0x4939, 0x4900, 0x8400),
-    keypad("Numpad4", 0x4B34, 0x4B00, 0x7300),
-    keypad("Numpad5", 0x4C35, 0, 0),
-    keypad("Numpad6", 0x4D36, 0x4D00, 0x7400),
-    keypad("Numpad1", 0x4F31, 0x4F00, 0x7500),
-    keypad("Numpad2", 0x5032, 0x5000, 0),
-    keypad("Numpad3", 0x5133, 0x5100, 0x7600),
-    keypad("Numpad0", 0x5230, 0x5200, 0),
-    keypad("NumpadDecimal", 0x532E, 0x5300, 0),
-    function("F1", 0),
-    function("F2", 1),
-    function("F3", 2),
-    function("F4", 3),
-    function("F5", 4),
-    function("F6", 5),
-    function("F7", 6),
-    function("F8", 7),
-    function("F9", 8),
-    function("F10", 9),
-    text("Digit1", 0x02, 0, 0x7800),
-    text("Digit2", 0x03, 0x0300, 0x7900),
-    text("Digit3", 0x04, 0, 0x7A00),
-    text("Digit4", 0x05, 0, 0x7B00),
-    text("Digit5", 0x06, 0, 0x7C00),
-    text("Digit6", 0x07, 0x071E, 0x7D00),
-    text("Digit7", 0x08, 0, 0x7E00),
-    text("Digit8", 0x09, 0, 0x7F00),
-    text("Digit9", 0x0A, 0, 0x8000),
-    text("Digit0", 0x0B, 0, 0x8100),
-    text("Minus", 0x0C, 0x0C1F, 0x8200),
-    text("Equal", 0x0D, 0, 0x8300),
-    text("BracketLeft", 0x1A, 0x1A1B, 0),
-    text("BracketRight", 0x1B, 0x1B1D, 0),
-    text("Backslash", 0x2B, 0x2B1C, 0),
-    text("Semicolon", 0x27, 0, 0),
-    text("Quote", 0x28, 0, 0),
-    text("Backquote", 0x29, 0, 0),
-    text("Comma", 0x33, 0, 0),
-    text("Period", 0x34, 0, 0),
-    text("Slash", 0x35, 0, 0),
-    text("IntlBackslash", 0x56, 0, 0),
-    letter("KeyA", 0x1E),
-    letter("KeyB", 0x30),
-    letter("KeyC", 0x2E),
-    letter("KeyD", 0x20),
-    letter("KeyE", 0x12),
-    letter("KeyF", 0x21),
-    letter("KeyG", 0x22),
-    letter("KeyH", 0x23),
-    letter("KeyI", 0x17),
-    letter("KeyJ", 0x24),
-    letter("KeyK", 0x25),
-    letter("KeyL", 0x26),
-    letter("KeyM", 0x32),
-    letter("KeyN", 0x31),
-    letter("KeyO", 0x18),
-    letter("KeyP", 0x19),
-    letter("KeyQ", 0x10),
-    letter("KeyR", 0x13),
-    letter("KeyS", 0x1F),
-    letter("KeyT", 0x14),
-    letter("KeyU", 0x16),
-    letter("KeyV", 0x2F),
-    letter("KeyW", 0x11),
-    letter("KeyX", 0x2D),
-    letter("KeyY", 0x15),
-    letter("KeyZ", 0x2C),
-};
-
-const KeyInfo* find(std::string_view code) {
-    for (const KeyInfo& k : kKeys) {
-        if (k.code == code) return &k;
+// "KeyA" to "KeyZ" and "Digit0" to "Digit9" name the key by what it types on a US keyboard.
+PcKey pcKeyOf(std::string_view code) {
+    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+        return {usScanOf(static_cast<char32_t>(code[3] - 'A' + 'a'))};
     }
-    return nullptr;
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
+        return {usScanOf(static_cast<char32_t>(code[5]))};
+    }
+    for (const auto& [name, pc] : kKeys) {
+        if (name == code) return pc;
+    }
+    return {};
+}
+
+// F5 to F10: delivered, but the browser keeps its own use of them (reload, caret browsing...).
+bool browserKey(const BiosKey& k) {
+    return k.key.scan >= 0x3F && k.key.scan <= 0x44;
 }
 
 // On-screen keyboards may send their few named keys without a physical code.
@@ -175,10 +107,6 @@ char32_t characterOf(std::string_view key) {
 std::uint8_t pcCharacter(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
     return cp437Of(c);
-}
-
-char usLetterOf(const KeyInfo& k) {
-    return static_cast<char>(k.code.back() - 'A' + 'a');
 }
 
 } // namespace
@@ -223,8 +151,8 @@ KeyOutcome KeyTranslator::keyDown(const DomKey& key, EventQueue& queue) {
         if (!key.repeat) queue.ctrlBreak();
         return {true};
     }
-    const KeyInfo* k = find(key.code);
-    if (k == nullptr) k = find(codeOfNamedKey(key.key));
+    const BiosKey* k = biosKeyOf(pcKeyOf(key.code));
+    if (k == nullptr) k = biosKeyOf(pcKeyOf(codeOfNamedKey(key.key)));
     if (k == nullptr) {
         // A character with no physical key behind it, from an input method or a phone.
         if (const char32_t c = characterOf(key.key); c != 0 && !key.ctrl) {
@@ -238,41 +166,26 @@ KeyOutcome KeyTranslator::keyDown(const DomKey& key, EventQueue& queue) {
     const bool altGraph = altGraph_ || (key.ctrl && key.alt);
     const bool leftAlt = key.alt && !altGraph;
     const bool ctrl = key.ctrl && !altGraph;
-    const bool typing = k->kind == Kind::text || k->kind == Kind::letter;
+    const bool typing = k->kind == KeyKind::text || k->kind == KeyKind::letter;
     // Ctrl with a letter stays the browser's (new tab, reload...), as a key the game ignores.
-    const KeyOutcome outcome{!(ctrl && typing) && !k->browserKey};
+    const KeyOutcome outcome{!(ctrl && typing) && !browserKey(*k)};
 
-    Word word = 0;
+    const char32_t c = characterOf(key.key);
     if (typing && !leftAlt && !ctrl) {
-        const char32_t c = characterOf(key.key);
         std::uint8_t ch = pcCharacter(c);
-        if (ch == 0 && c >= 0x370 && k->kind == Kind::letter) {
+        if (ch == 0 && c >= 0x370 && k->kind == KeyKind::letter) {
             // A letter key of a non-Latin layout types the letter it carries on a US keyboard.
-            const char l = usLetterOf(*k);
-            ch = static_cast<std::uint8_t>(key.shift ? l - 0x20 : l);
+            ch = static_cast<std::uint8_t>(key.shift ? k->usLetter - 0x20 : k->usLetter);
         }
         if (ch != 0) queue.keyStroke({static_cast<std::uint8_t>(k->normal >> 8), ch}, flags());
         return c == 0 ? KeyOutcome{} : outcome; // a dead key composes in the browser
     }
-    if (k->kind == Kind::keypad) {
-        // The browser applies Num Lock (and Shift's inversion of it) in `key`.
-        const char32_t c = characterOf(key.key);
-        const bool digit = c != 0;
-        word = key.alt ? 0 : ctrl ? k->ctrl : digit ? k->normal : k->shift;
-    } else if (key.alt) {
-        word = k->alt;
-    } else if (ctrl) {
-        word = k->ctrl;
-        if (k->kind == Kind::letter) {
-            const char32_t c = characterOf(key.key);
-            const char l = (c >= 'a' && c <= 'z')   ? static_cast<char>(c)
-                           : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a')
-                                                    : usLetterOf(*k);
-            word = static_cast<Word>(k->normal | (l - 'a' + 1));
-        }
-    } else {
-        word = key.shift ? k->shift : k->normal;
-    }
+    KeyPress press{key.shift, ctrl, key.alt};
+    // The browser applies Num Lock (and Shift's inversion of it) in `key`.
+    press.keypadDigit = c != 0;
+    if (c >= 'a' && c <= 'z') press.letter = static_cast<char>(c);
+    if (c >= 'A' && c <= 'Z') press.letter = static_cast<char>(c - 'A' + 'a');
+    const BiosWord word = biosWordOf(*k, press);
     if (word != 0) {
         queue.keyStroke({static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)},
                         flags());
