@@ -56,4 +56,13 @@ std::uint8_t cp437Of(char32_t c) {
     return 0;
 }
 
+std::uint8_t pcCharacterOf(char32_t c, char usLetter, bool upper) {
+    if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
+    if (const std::uint8_t code = cp437Of(c); code != 0) return code;
+    // From Greek on, a script the PC cannot show: its letter key types what it carries in US.
+    if (c >= 0x370 && usLetter != 0)
+        return static_cast<std::uint8_t>(upper ? usLetter - 0x20 : usLetter);
+    return 0;
+}
+
 } // namespace blockshift::platform

@@ -17,4 +17,9 @@ char32_t nextCodePoint(const unsigned char*& s);
 // driver would give; 0 for a character it does not hold.
 std::uint8_t cp437Of(char32_t c);
 
+// The PC's character code of `c`, typed by a key whose letter on a US keyboard is `usLetter`
+// (0 for a key without one): ASCII, then code page 437; a letter key of a non-Latin layout
+// types its US letter, in upper case if `upper`. 0 for a character the PC cannot show.
+std::uint8_t pcCharacterOf(char32_t c, char usLetter = 0, bool upper = false);
+
 } // namespace blockshift::platform

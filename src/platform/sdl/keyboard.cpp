@@ -191,23 +191,11 @@ void KeyTranslator::textInput(const char* utf8, HostEvents& sink) {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8);
     while (*s != 0) {
         const char32_t c = nextCodePoint(s);
-        std::uint8_t scan = usScanOf(c);
-        std::uint8_t ch = 0;
-        if (c >= 0x20 && c < 0x7F) {
-            ch = static_cast<std::uint8_t>(c);
-        } else if (const std::uint8_t code = cp437Of(c); code != 0) {
-            ch = code;
-        } else if (c >= 0x370 && pending_ && pending_->letter != 0) {
-            // A letter key of a non-Latin layout types the letter it carries on a US keyboard.
-            ch = static_cast<std::uint8_t>(pending_->upper ? pending_->letter - 0x20
-                                                           : pending_->letter);
-        } else {
-            pending_.reset();
-            continue;
-        }
-        if (pending_) scan = pending_->scan;
+        const std::uint8_t ch =
+            pending_ ? pcCharacterOf(c, pending_->letter, pending_->upper) : pcCharacterOf(c);
+        const std::uint8_t scan = pending_ ? pending_->scan : usScanOf(c);
         pending_.reset();
-        deliver({scan, ch}, sink);
+        if (ch != 0) deliver({scan, ch}, sink);
     }
 }
 

@@ -103,12 +103,6 @@ char32_t characterOf(std::string_view key) {
     return s == reinterpret_cast<const unsigned char*>(key.data() + key.size()) ? c : 0;
 }
 
-// The PC's character code of `c`: ASCII, then code page 437; 0 for none.
-std::uint8_t pcCharacter(char32_t c) {
-    if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
-    return cp437Of(c);
-}
-
 } // namespace
 
 std::uint8_t KeyTranslator::flags() const {
@@ -172,11 +166,8 @@ KeyOutcome KeyTranslator::keyDown(const DomKey& key, EventQueue& queue) {
 
     const char32_t c = characterOf(key.key);
     if (typing && !leftAlt && !ctrl) {
-        std::uint8_t ch = pcCharacter(c);
-        if (ch == 0 && c >= 0x370 && k->kind == KeyKind::letter) {
-            // A letter key of a non-Latin layout types the letter it carries on a US keyboard.
-            ch = static_cast<std::uint8_t>(key.shift ? k->usLetter - 0x20 : k->usLetter);
-        }
+        const std::uint8_t ch =
+            pcCharacterOf(c, k->kind == KeyKind::letter ? k->usLetter : 0, key.shift);
         if (ch != 0) queue.keyStroke({static_cast<std::uint8_t>(k->normal >> 8), ch}, flags());
         return c == 0 ? KeyOutcome{} : outcome; // a dead key composes in the browser
     }
@@ -194,7 +185,7 @@ KeyOutcome KeyTranslator::keyDown(const DomKey& key, EventQueue& queue) {
 }
 
 void KeyTranslator::typed(char32_t c, EventQueue& queue) {
-    if (const std::uint8_t ch = pcCharacter(c); ch != 0) queue.keyStroke({usScanOf(c), ch}, 0);
+    if (const std::uint8_t ch = pcCharacterOf(c); ch != 0) queue.keyStroke({usScanOf(c), ch}, 0);
 }
 
 } // namespace blockshift::platform::web
