@@ -43,23 +43,22 @@ constexpr const char* kOne = R"(
 .######.
 )";
 
-} // namespace
-
-Sprite digitLook(int digit) {
-    if (digit == 1) {
-        Sprite s = parseArt(kOne, "#=" + std::to_string(colour::kRed));
-        for (int& p : s.pixels)
-            if (p < 0) p = colour::kBlack;
-        return s;
-    }
+Sprite segmentDigit(int digit) {
     std::string legend = "_=0";
     for (const char seg : std::string("abcdefg")) {
         const bool lit = std::string(kLitSegments[digit]).find(seg) != std::string::npos;
-        legend += std::string(" ") + seg + "=" + std::to_string(lit ? colour::kRed : colour::kBlack);
+        legend +=
+            std::string(" ") + seg + "=" + std::to_string(lit ? colour::kRed : colour::kBlack);
     }
-    Sprite s = parseArt(kSegments, legend);
-    for (int& p : s.pixels)
-        if (p < 0) p = colour::kBlack;
+    return parseArt(kSegments, legend);
+}
+
+} // namespace
+
+Sprite digitLook(int digit) {
+    Sprite s =
+        digit == 1 ? parseArt(kOne, "#=" + std::to_string(colour::kRed)) : segmentDigit(digit);
+    s.recolour(-1, colour::kBlack);
     return s;
 }
 
