@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "art.hpp"
+#include "data/targets.hpp"
 #include "letters.hpp"
 #include "look.hpp"
 #include "texture.hpp"
@@ -112,12 +113,14 @@ void drawSolved(Canvas& c) {
                                     {10, 30, false},
                                     {150, 36, false}})
         sparkle(c, x0 + x, y0 + y, kYellow, big);
-    // The pattern restored: the first level's four blocks.
-    constexpr BlockColours kRestored[4] = {{kMaroon, kRed, kRust},
-                                           {kForest, kGreen, kAbyss},
-                                           {kBlue, kLavender, kAbyss},
-                                           {kGrey, kWhite, kDarkGrey}};
-    blockRow(c, x0 + kEndWidth / 2, y0 + 62, kRestored);
+    // The pattern restored: the first level's four blocks, shaded as their tiles are.
+    BlockColours restored[4];
+    for (std::size_t b = 0; b < 4; ++b) {
+        const int face = data::level1Blocks[b];
+        const Shades shades = shadesOf(face);
+        restored[b] = {face, shades.light, shades.dark};
+    }
+    blockRow(c, x0 + kEndWidth / 2, y0 + 62, restored);
 }
 
 // An hourglass run out, 9 x 15.
