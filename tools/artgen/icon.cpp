@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "art.hpp"
-#include "core/level_table.hpp"
 #include "data/board_views.hpp"
+#include "data/targets.hpp"
 
 namespace blockshift::art {
 
@@ -37,8 +37,6 @@ std::vector<std::uint8_t> drawIcon(int size) {
         if (p.size == size) plan = &p;
     if (!plan) throw std::runtime_error("no icon of " + std::to_string(size) + " pixels");
 
-    // Cell (r, c) takes the colour of the level 1 block in its quarter.
-    const Board& pattern = core::levelTarget(0);
     const int cell = plan->level < 0 ? data::smallViewLayouts[1].cellSize
                                      : data::bigViewLayouts.at(std::size_t(plan->level)).cellSize;
     const int pitch = cell + plan->gap;
@@ -47,7 +45,8 @@ std::vector<std::uint8_t> drawIcon(int size) {
     Sprite small(size / plan->scale, size / plan->scale, 0);
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            const int colour = pattern[std::size_t(80 * (r / 2) + 4 * (c / 2))];
+            // The colour of the level 1 block in the cell's quarter.
+            const int colour = data::level1Blocks[std::size_t((r / 2) * 2 + c / 2)];
             const int x = margin + c * pitch, y = margin + r * pitch;
             if (plan->level < 0)
                 small.fill(x, y, cell, cell, colour);
