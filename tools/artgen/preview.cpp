@@ -14,6 +14,7 @@
 #include "data/palette.hpp"
 #include "data/targets.hpp"
 #include "data/tiles.hpp"
+#include "display/pictures.hpp"
 #include "platform/headless/png_io.hpp"
 
 namespace blockshift::art {
@@ -164,10 +165,11 @@ void frame(Screen& s, int x, int y, int w, int h) {
 
 std::string writePreviews(const std::filesystem::path& dir, const Canvas (&pictures)[6]) {
     std::filesystem::create_directories(dir);
-    const char* names[6] = {"qtiles", "qwins", "qlevel1", "qlevel2", "qlevel3", "qlevel4"};
-    for (int i = 0; i < 6; ++i)
-        if (auto e = save(dir / (std::string(names[i]) + ".png"), pictures[i].pixels()); !e.empty())
+    for (int i = 0; i < 6; ++i) {
+        auto name = std::filesystem::path(display::kPictureFiles[std::size_t(i)]);
+        if (auto e = save(dir / name.replace_extension(".png"), pictures[i].pixels()); !e.empty())
             return e;
+    }
     const Screen& sheet = pictures[0].pixels();
     const Screen& wins = pictures[1].pixels();
     for (int level = 0; level < int(data::kLevels); ++level) {
