@@ -117,6 +117,18 @@ TEST_F(PcTest, CapturesHoldTheFrameAndPaletteOfTheirRefresh) {
     EXPECT_NE(HeadlessHost::savePng(dir / "missing" / "x.png", pc.frameBuffer(), pc.dac()), "");
 }
 
+TEST_F(PcTest, TheLastFrameIsWholeWhenKeptOnlyAfterPresentsSomethingLookedAt) {
+    // The listener makes each present compare its frame; those changes never reach lastFrame().
+    host.onPresent([](std::uint64_t, const FrameBuffer&, const DacPalette&, bool) {});
+    pc.frameBuffer()[screenOffset(3, 4)] = 5;
+    pc.waitRetrace();
+    pc.waitRetrace();
+    host.keepLastFrame();
+    pc.frameBuffer()[screenOffset(5, 6)] = 7;
+    pc.waitRetrace();
+    EXPECT_EQ(host.lastFrame(), pc.frameBuffer());
+}
+
 // A small program: a dot that follows the mouse and a bar per tick, keys colour the corner.
 std::vector<FrameBuffer> runScript(const std::filesystem::path& dir) {
     HeadlessHost host(dir);

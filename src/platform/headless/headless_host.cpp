@@ -71,9 +71,17 @@ void HeadlessHost::pump(HostEvents& sink) {
 void HeadlessHost::present(const Frame& frame) {
     ++presented_;
     if (keepLast_) {
+        // The changes are against the last present anything compared, which a listener may
+        // have done before lastFrame() was kept: the first kept present is copied whole.
         const FrameChanges& c = frame.changes();
-        c.apply(frame.pixels(), frame_);
-        if (c.palette) palette_ = frame.palette();
+        if (lastIsWhole_) {
+            c.apply(frame.pixels(), frame_);
+            if (c.palette) palette_ = frame.palette();
+        } else {
+            frame_ = frame.pixels();
+            palette_ = frame.palette();
+            lastIsWhole_ = true;
+        }
     }
     if (!listeners_.empty()) {
         const bool changed = frame.changes().any();

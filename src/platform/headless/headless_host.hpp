@@ -47,7 +47,10 @@ class HeadlessHost : public Host {
     // asks about costs nothing.
     std::uint64_t presented() const { return presented_; }
     // From now on, lastFrame() and lastPalette() follow the presents.
-    void keepLastFrame() { keepLast_ = true; }
+    void keepLastFrame() {
+        keepLast_ = true;
+        lastIsWhole_ = false;
+    }
     // What the last present showed (all 0 before the first, or before keepLastFrame()).
     const FrameBuffer& lastFrame() const { return frame_; }
     const DacPalette& lastPalette() const { return palette_; }
@@ -87,6 +90,7 @@ class HeadlessHost : public Host {
     std::multimap<std::uint64_t, Action> schedule_; // equal keys keep their insertion order
     ShiftHold shiftHold_;
     bool keepLast_ = false;
+    bool lastIsWhole_ = false; // frame_ is a present's whole picture, so changes keep it
     FrameBuffer frame_{};
     DacPalette palette_{};
     std::vector<PresentListener> listeners_;
