@@ -150,12 +150,18 @@ class PosixFileSystem final : public FileSystem {
     };
 
     // Locks a new temporary file for the time it is written. A sweep of another process may
-    // have taken it for stale between its creation and the lock: then its name is gone.
+    // have taken it for stale between its creation and the lock: then its name is gone. A lock
+    // refused for any other reason (a file system without locks) leaves the file to us alone,
+    // and it goes, or every failed save would leave one behind that no sweep can lock.
     static bool claim(int fd, const std::string& temporary) {
         struct stat opened {
         }, named{};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0) return false;
-        return ::lstat(temporary.c_str(), &named) == 0 && sameFile(opened, named);
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool swept = !locked && errno == EWOULDBLOCK;
+        const bool ours = ::fstat(fd, &opened) == 0 && ::lstat(temporary.c_str(), &named) == 0 &&
+                          sameFile(opened, named);
+        if (!locked && !swept && ours) ::unlink(temporary.c_str());
+        return locked && ours;
     }
 
     // The rename lives in the folder; without this it may be lost in a power cut.
