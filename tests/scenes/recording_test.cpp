@@ -292,12 +292,11 @@ TEST_F(RecordingTest, ADamagedLineFailsWithItsNumber) {
         std::ofstream out("bad.run");
         for (const auto& line : bad) out << line << "\n";
         out.close();
-        const std::string command =
-            std::string(BLOCKSHIFT_RUN) + " bad.run > out.txt 2>&1; echo $? > status.txt";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        EXPECT_EQ(read("status.txt"), "2\n") << damage;
-        EXPECT_NE(read("out.txt").find("line " + std::to_string(at + 1) + ":"), std::string::npos)
-            << damage << ": " << read("out.txt");
+        int status = 0;
+        const std::string output = runCommand("bad.run", status);
+        EXPECT_EQ(status, 2) << damage;
+        EXPECT_NE(output.find("line " + std::to_string(at + 1) + ":"), std::string::npos)
+            << damage << ": " << output;
     }
 }
 

@@ -26,6 +26,16 @@ inline std::string read(const std::filesystem::path& file) {
     return s.str();
 }
 
+// The runner command itself, through the shell, in the current folder: its output and exit
+// code.
+inline std::string runCommand(const std::string& arguments, int& status) {
+    const std::string command =
+        std::string(BLOCKSHIFT_RUN) + " " + arguments + " > out.txt 2>&1; echo $? > status.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    status = std::stoi(read("status.txt"));
+    return read("out.txt");
+}
+
 class SceneTest : public ::testing::Test {
   protected:
     std::filesystem::path dir;

@@ -324,15 +324,6 @@ TEST_F(SceneTest, EscTwiceEndsTheProgramAsItFoundThePc) {
     EXPECT_GT(tick.calls, 0) << "the resident handler runs again";
 }
 
-// The command itself, through the shell: its output and exit code.
-std::string runCommand(const std::string& arguments, int& status) {
-    const std::string command =
-        std::string(BLOCKSHIFT_RUN) + " " + arguments + " > out.txt 2>&1; echo $? > status.txt";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    status = std::stoi(read("status.txt"));
-    return read("out.txt");
-}
-
 TEST_F(SceneTest, RunnerCommandReportsHowTheRunEnded) {
     int status = 0;
     const std::string scripts = BLOCKSHIFT_SCENE_SCRIPTS;
