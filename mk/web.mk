@@ -29,6 +29,7 @@ web-play: web
 	node tools/web/serve.mjs $(WEB_BUILD)/page $(WEB_PORT)
 
 web-test: web
+	node tests/web/serve_test.mjs
 	npm ci --no-audit --no-fund --ignore-scripts
 	node tests/web/page_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report
 

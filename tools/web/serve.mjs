@@ -17,7 +17,7 @@ const types = {
 
 export function serve(folder, port = 0) {
   const root = path.resolve(folder);
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     let file;
     try {
       const name = decodeURIComponent(new URL(request.url, "http://host").pathname);
@@ -31,17 +31,20 @@ export function serve(folder, port = 0) {
       response.writeHead(404).end();
       return;
     }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, {
-        "Content-Type": types[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-cache",
-      });
-      response.end(request.method === "HEAD" ? undefined : data);
+    // The promise form turns a path fs refuses outright (a NUL byte) into a rejection like any
+    // missing file, where the callback form throws and would take the server down.
+    let data;
+    try {
+      data = await fs.promises.readFile(file);
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-cache",
     });
+    response.end(request.method === "HEAD" ? undefined : data);
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
