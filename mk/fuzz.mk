@@ -21,7 +21,7 @@ FUZZ_FLAGS := -timeout=20 -print_final_stats=1
 fuzz-build:
 	@tools/deps.sh build fuzz
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DBLOCKSHIFT_FUZZ=ON -DBLOCKSHIFT_DESKTOP=OFF
+	  -DBLOCKSHIFT_FUZZ=ON -DBLOCKSHIFT_DESKTOP=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 
 fuzz-test: $(addprefix fuzz-test-,$(FUZZ_TARGETS))
