@@ -17,7 +17,7 @@ web: web-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target art_pictures
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  >/dev/null
+	  $(CMAKE_FLAGS) >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS) --target blockshift_page
 	@mkdir -p $(WEB_BUILD)/page
 	cp web/index.html web/page.js web/page.css $(WEB_BUILD)/cmake/app/blockshift.js \
