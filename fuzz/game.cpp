@@ -16,14 +16,9 @@
 #include "data/levels.hpp"
 #include "data/targets.hpp"
 #include "display/pictures.hpp"
-#include "display/video.hpp"
 #include "game/game.hpp"
-#include "game/level_setup.hpp"
 #include "game/program.hpp"
-#include "game/state_machine.hpp"
 #include "game_input.hpp"
-#include "input/device_choice.hpp"
-#include "input/pointer.hpp"
 #include "platform/posix/posix_file_system.hpp"
 #include "support.hpp"
 
@@ -221,26 +216,16 @@ std::uint64_t schedule(Reader& in, GameHost& host, const std::vector<Point>& spo
     return at;
 }
 
-// The program entry's sequence, with the two sheets copied in converted: their loading is
-// the picture target's, and it would cost more than the rest of a run.
+// The program entry with the two sheets copied in converted: their loading is the picture
+// target's, and it would cost more than the rest of a run. The end of the refreshes an input
+// allows stops it.
 void play(Game& g, const PictureBuffers& converted) {
     g.pictures.tileSheet = converted.tileSheet;
     g.pictures.winSheet = converted.winSheet;
-    display::enterGraphicsMode(g);
-    game::hookInterrupts(g);
     try {
-        input::chooseInputDevice(g);
-        game::setUpLevel(g);
-        game::runGame(g);
+        game::runProgram(g);
     } catch (const platform::HostStop&) {
-        game::unhookTick(g);
-        game::unhookBreak(g);
-        return;
     }
-    input::resetMouseDriver(g);
-    game::unhookTick(g);
-    game::unhookBreak(g);
-    display::enterTextMode(g);
 }
 
 } // namespace

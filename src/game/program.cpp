@@ -28,8 +28,7 @@ void unhookBreak(Game& g) {
     g.pc.setVector(platform::kCtrlBreakVector, g.startup.savedBreakVector);
 }
 
-int programEntry(Game& g) {
-    display::loadSheets(g);
+void runProgram(Game& g) {
     display::enterGraphicsMode(g);
     hookInterrupts(g);
     try {
@@ -47,6 +46,11 @@ int programEntry(Game& g) {
     unhookTick(g);
     unhookBreak(g);
     display::enterTextMode(g);
+}
+
+int programEntry(Game& g) {
+    display::loadSheets(g);
+    runProgram(g);
     return 0;
 }
 

@@ -8,6 +8,9 @@ namespace blockshift::game {
 
 // Runs the whole program on g's PC and returns the process's exit code, 0.
 int programEntry(Game& g);
+// The program once its two sheets are loaded: graphics mode, the game, text mode. When the
+// host stops it (platform::HostStop), both vectors are given back before the stop goes on.
+void runProgram(Game& g);
 
 // Saves the timer-tick and Ctrl-Break vectors found at start-up, then points interrupt 1Ch at
 // the tick handler and 1Bh at ignoreBreak.
