@@ -11,5 +11,5 @@ cmake --build "$build" -j 4 --target blockshift-artgen blockshift-screens
 mkdir -p "$out"
 "$build/tools/artgen/blockshift-artgen" "$out/files" --preview "$out/pictures"
 BLOCKSHIFT_ART_DIR="$out/files" BLOCKSHIFT_SCREENS_DIR="$out/screens" \
-  "$build/tools/screens/blockshift-screens" >/dev/null
+  "$build/tools/screens/blockshift-screens"
 echo "contact sheet in $out/pictures and $out/screens"

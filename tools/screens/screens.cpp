@@ -1,12 +1,14 @@
 // Renders the screens the game composes from the built pictures, each level in every state a
 // player sees it (idle, in play with a mouse and a keyboard selection, mid-slide, paused, every
 // dialog), at 1x and 3x, to be looked at: `cmake --build <build> --target screens`. The PNGs go
-// into the folder that BLOCKSHIFT_SCREENS_DIR names, else into <build>/screens. Written on the
-// test framework for its fixture and its checks, but not one of the tests.
-#include <gtest/gtest.h>
-
+// into the folder that BLOCKSHIFT_SCREENS_DIR names, else into <build>/screens. Exits with 1,
+// naming the file, when one cannot be written.
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,14 +55,22 @@ platform::DacPalette dac() {
     return p;
 }
 
-struct Screens : ::testing::Test {
+// writeIndexedPng's failures to write name the file.
+void write(const std::filesystem::path& file, const std::uint8_t* pixels, std::uint32_t width,
+           std::uint32_t height) {
+    if (const std::string e = platform::writeIndexedPng(file, pixels, width, height, dac());
+        !e.empty())
+        throw std::runtime_error(e);
+}
+
+struct Screens {
     platform::HeadlessHost host{artDir(), false};
     platform::Pc pc{host};
     std::unique_ptr<Game> game = std::make_unique<Game>(pc);
     Game& g = *game;
     std::filesystem::path out = outDir();
 
-    void SetUp() override {
+    Screens() {
         std::filesystem::create_directories(out);
         loadSheets(g);
     }
@@ -76,15 +86,13 @@ struct Screens : ::testing::Test {
     }
     // The screen as it is, and three times as large to look at.
     void save(const std::string& name) {
-        EXPECT_EQ(platform::writeIndexedPng(out / (name + ".png"), g.screen(), dac()), "");
+        write(out / (name + ".png"), g.screen().data(), kScreenWidth, kScreenHeight);
         constexpr unsigned k = 3;
         std::vector<std::uint8_t> big(kScreenBytes * k * k);
         for (unsigned y = 0; y < kScreenHeight * k; ++y)
             for (unsigned x = 0; x < kScreenWidth * k; ++x)
                 big[y * kScreenWidth * k + x] = g.screen()[screenOffset(x / k, y / k)];
-        EXPECT_EQ(platform::writeIndexedPng(out / (name + "_x3.png"), big.data(), kScreenWidth * k,
-                                            kScreenHeight * k, dac()),
-                  "");
+        write(out / (name + "_x3.png"), big.data(), kScreenWidth * k, kScreenHeight * k);
     }
     std::uint16_t marker(unsigned direction, unsigned line) {
         const Rect& r =
@@ -106,9 +114,10 @@ struct Screens : ::testing::Test {
         for (; *letters; ++letters)
             pen = static_cast<std::uint16_t>(pen + drawGlyph(g, std::uint8_t(*letters), pen));
     }
+    void render();
 };
 
-TEST_F(Screens, Render) {
+void Screens::render() {
     for (std::uint16_t index = 0; index < 4; ++index) {
         const std::string n = "level" + std::to_string(index + 1);
         level(index, 30);
@@ -242,3 +251,12 @@ TEST_F(Screens, Render) {
 
 } // namespace
 } // namespace blockshift::display
+
+int main() {
+    try {
+        blockshift::display::Screens().render();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "blockshift-screens: %s\n", e.what());
+        return 1;
+    }
+}
