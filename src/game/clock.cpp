@@ -70,6 +70,11 @@ void clockStep(Game& g) {
         countUp(c);
     }
 
+    splitClock(g);
+}
+
+void splitClock(Game& g) {
+    ClockState& c = g.clock;
     splitClockValue(c.seconds, &c.clockDigits[4]);
     splitClockValue(c.minutes, &c.clockDigits[2]);
     splitClockValue(c.hours, &c.clockDigits[0]);

@@ -18,6 +18,8 @@ void tickVector(void* game);
 
 // Counts up, or down in player 2's turn, where a second at 0:00:00 ends the turn.
 void clockStep(Game& g);
+// Sets the six clockDigits from the clock's hours, minutes and seconds.
+void splitClock(Game& g);
 // Draws the six clockDigits as three digit pairs, seconds first.
 void drawClock(Game& g);
 

@@ -28,6 +28,7 @@
 #include "display/pictures.hpp"
 #include "display/slide.hpp"
 #include "display/text.hpp"
+#include "game/clock.hpp"
 #include "game/game.hpp"
 #include "game/hourglass.hpp"
 #include "platform/headless/headless_host.hpp"
@@ -100,10 +101,12 @@ struct Screens {
                 .lineZones[data::lineZoneIndex(g.puzzle.level.boardSize, direction, line)];
         return screenOffset(r.x1, r.y1);
     }
-    void clock(unsigned h, unsigned m, unsigned s) {
-        drawDigitPair(g, std::uint8_t(h / 10), std::uint8_t(h % 10), screenOffset(32, 52));
-        drawDigitPair(g, std::uint8_t(m / 10), std::uint8_t(m % 10), screenOffset(56, 52));
-        drawDigitPair(g, std::uint8_t(s / 10), std::uint8_t(s % 10), screenOffset(80, 52));
+    void clock(std::uint16_t h, std::uint16_t m, std::uint16_t s) {
+        g.clock.hours = h;
+        g.clock.minutes = m;
+        g.clock.seconds = s;
+        game::splitClock(g);
+        game::drawClock(g);
     }
     void highlight(unsigned direction, unsigned line) {
         g.play.currentMove = makeMove(direction, line);
