@@ -47,6 +47,7 @@ TEST(RunScript, KeysAsABiosGivesThem) {
         {"f1", {0x3B, 0}},        {"f10", {0x44, 0}},      {"left", {0x4B, 0}},
         {"7", {0x08, '7'}},       {"0", {0x0B, '0'}},      {"shift+1", {0x02, '!'}},
         {"ctrl+h", {0x23, 0x08}}, {"shift+f2", {0x55, 0}}, {"z", {0x2C, 'z'}},
+        {"ctrl+6", {0x07, 0x1E}}, {"ctrl+2", {0x03, 0}},
     };
     for (const auto& [name, stroke] : keys) {
         const auto k = keyByName(name);
@@ -68,6 +69,9 @@ TEST(RunScript, AnErrorNamesItsLine) {
         {"wait 3 4\n", "line 1:"},
         {"wait 18446744073709551615\nwait 1\n", "line 2: wait too long"},
         {"wait 18446744073709551615\nclick 1 1\n", "line 2: wait too long"},
+        {"key ctrl+up\n", "line 1: no keystroke for 'ctrl+up'"},
+        {"wait 1\nkey ctrl+1\n", "line 2: no keystroke for 'ctrl+1'"},
+        {"key ctrl+A\n", "line 1: unknown key 'ctrl+A'"},
     };
     for (const auto& [text, line] : bad) {
         std::istringstream in(text);

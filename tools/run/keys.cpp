@@ -4,38 +4,52 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/bios_keys.hpp"
+#include "platform/key_text.hpp"
+
 namespace blockshift::run {
 
 namespace {
 
-// Set-1 scan codes of the letter keys, a to z.
-constexpr std::array<std::uint8_t, 26> kLetterScan{
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
-constexpr std::string_view kShiftedDigits = ")!@#$%^&*("; // Shift with 0 to 9
+using platform::BiosKey;
+using platform::BiosWord;
+using platform::KeyKind;
+using platform::PcKey;
 
-struct Plain {
+// What a US keyboard types on the named keys that type text, without and with Shift.
+constexpr std::string_view kUnshifted = "1234567890-";
+constexpr std::string_view kShifted = "!@#$%^&*()_";
+
+// A key by name: the physical key, and for a key that types text, what it types.
+struct NamedKey {
+    PcKey key;
+    char ch = 0;
+};
+
+// The key that types `c` on a US keyboard.
+NamedKey typing(char c) {
+    return {{platform::usScanOf(static_cast<unsigned char>(c))}, c};
+}
+
+// A key that types text has only its character here.
+struct Named {
     std::string_view name;
-    std::uint8_t scan;
-    std::uint8_t ch;
-    std::uint8_t shiftedCh; // with Shift
-    std::uint8_t ctrlScan;  // with Ctrl
-    std::uint8_t ctrlCh;
+    PcKey key;
+    char ch = 0;
 };
 
-// The BIOS codes of the named keys; a Ctrl combination that a BIOS drops has ctrlScan 0.
-constexpr std::array<Plain, 10> kNamed{{
-    {"space", 0x39, 0x20, 0x20, 0x39, 0x20},
-    {"enter", 0x1C, 0x0D, 0x0D, 0x1C, 0x0A},
-    {"esc", 0x01, 0x1B, 0x1B, 0x01, 0x1B},
-    {"backspace", 0x0E, 0x08, 0x08, 0x0E, 0x7F},
-    {"plus", 0x4E, '+', '+', 0, 0}, // the keypad's +
-    {"minus", 0x0C, '-', '_', 0x0C, 0x1F},
-    {"up", 0x48, 0, 0, 0x8D, 0},
-    {"down", 0x50, 0, 0, 0x91, 0},
-    {"left", 0x4B, 0, 0, 0x73, 0},
-    {"right", 0x4D, 0, 0, 0x74, 0},
+constexpr std::array<Named, 10> kNamed{{
+    {"space", {0x39}},
+    {"enter", {0x1C}},
+    {"esc", {0x01}},
+    {"backspace", {0x0E}},
+    {"plus", {0x4E}}, // the keypad's +
+    {"minus", {}, '-'},
+    // The grey cursor keys, so that Num Lock has no say.
+    {"up", {0x48, true}},
+    {"down", {0x50, true}},
+    {"left", {0x4B, true}},
+    {"right", {0x4D, true}},
 }};
 constexpr char kLowerLetters[] = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::array<std::string_view, 8> kShiftFlagNames{
@@ -56,28 +70,13 @@ std::optional<ScriptKey> keyByWord(std::string_view name) {
     return ScriptKey{{static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)}, 0};
 }
 
-std::optional<ScriptKey> plainKey(std::string_view name, std::uint8_t held) {
-    const bool shift = held & kLeftShift;
-    const bool ctrl = held & kCtrl;
+// A lower-case letter, a digit, "f1" to "f10" or a name of kNamed.
+std::optional<NamedKey> namedKey(std::string_view name) {
     if (name.size() == 1) {
         const char c = name[0];
-        if (std::islower(static_cast<unsigned char>(c))) {
-            const std::uint8_t scan = kLetterScan[static_cast<std::size_t>(c - 'a')];
-            if (ctrl) return ScriptKey{{scan, static_cast<std::uint8_t>(c - 'a' + 1)}, held};
-            return ScriptKey{{scan, static_cast<std::uint8_t>(shift ? c - 'a' + 'A' : c)}, held};
-        }
-        if (std::isupper(static_cast<unsigned char>(c))) {
-            if (ctrl) return std::nullopt;
-            return plainKey(std::string_view(kLowerLetters + (c - 'A'), 1),
-                            static_cast<std::uint8_t>(held | kLeftShift));
-        }
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            const int digit = c - '0';
-            const auto scan = static_cast<std::uint8_t>(digit == 0 ? 0x0B : 0x01 + digit);
-            if (ctrl) return ScriptKey{{scan, 0}, held}; // a BIOS gives nothing useful here
-            return ScriptKey{{scan, static_cast<std::uint8_t>(shift ? kShiftedDigits[digit] : c)},
-                             held};
-        }
+        if (std::islower(static_cast<unsigned char>(c)) ||
+            std::isdigit(static_cast<unsigned char>(c)))
+            return typing(c);
         return std::nullopt;
     }
     if (name.size() >= 2 && name[0] == 'f') {
@@ -88,25 +87,40 @@ std::optional<ScriptKey> plainKey(std::string_view name, std::uint8_t held) {
             if (n > 10) return std::nullopt;
         }
         if (n < 1) return std::nullopt;
-        // F1 to F10 are 3Bh to 44h; with Shift 54h to 5Dh, with Ctrl 5Eh to 67h.
-        const auto base = static_cast<std::uint8_t>(ctrl ? 0x5E : shift ? 0x54 : 0x3B);
-        return ScriptKey{{static_cast<std::uint8_t>(base + n - 1), 0}, held};
+        return NamedKey{{static_cast<std::uint8_t>(0x3B + n - 1)}}; // F1 is 3Bh
     }
-    for (const Plain& k : kNamed) {
-        if (k.name != name) continue;
-        if (ctrl) {
-            if (k.ctrlScan == 0) return std::nullopt;
-            return ScriptKey{{k.ctrlScan, k.ctrlCh}, held};
-        }
-        return ScriptKey{{k.scan, shift ? k.shiftedCh : k.ch}, held};
-    }
+    for (const Named& k : kNamed)
+        if (k.name == name) return k.ch != 0 ? typing(k.ch) : NamedKey{k.key};
     return std::nullopt;
 }
 
-} // namespace
+// The word the BIOS gives for the key typed with `held`; 0 for none.
+BiosWord wordOf(const NamedKey& named, std::uint8_t held) {
+    const BiosKey* k = platform::biosKeyOf(named.key);
+    if (k == nullptr) return 0;
+    platform::KeyPress press;
+    press.shift = held & kLeftShift;
+    press.ctrl = held & kCtrl;
+    const bool types = k->kind == KeyKind::text || k->kind == KeyKind::letter;
+    if (!types || press.ctrl) return platform::biosWordOf(*k, press);
+    // The layout decides what a key types; the BIOS adds only its scan code.
+    char ch = named.ch;
+    if (press.shift) {
+        const std::size_t i = kUnshifted.find(ch);
+        ch = i != std::string_view::npos
+                 ? kShifted[i]
+                 : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    return static_cast<BiosWord>(k->normal | static_cast<unsigned char>(ch));
+}
 
-std::optional<ScriptKey> keyByName(std::string_view name) {
-    if (auto word = keyByWord(name)) return word;
+// The key a name gives, with the shift flags that its "shift+", "ctrl+" or capital letter hold.
+struct Lookup {
+    std::optional<NamedKey> key;
+    std::uint8_t held = 0;
+};
+
+Lookup lookUp(std::string_view name) {
     std::uint8_t held = 0;
     for (;;) {
         if (name.starts_with("shift+")) {
@@ -119,7 +133,32 @@ std::optional<ScriptKey> keyByName(std::string_view name) {
             break;
         }
     }
-    return plainKey(name, held);
+    // A capital letter is typed with Shift; with Ctrl it would say no more than the small one.
+    if (name.size() == 1 && std::isupper(static_cast<unsigned char>(name[0]))) {
+        if (held & kCtrl) return {};
+        held |= kLeftShift;
+        name = std::string_view(kLowerLetters + (name[0] - 'A'), 1);
+    }
+    return {namedKey(name), held};
+}
+
+std::optional<ScriptKey> strokeOf(const NamedKey& key, std::uint8_t held) {
+    const BiosWord word = wordOf(key, held);
+    if (word == 0) return std::nullopt;
+    return ScriptKey{{static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)}, held};
+}
+
+} // namespace
+
+std::optional<ScriptKey> keyByName(std::string_view name) {
+    if (auto word = keyByWord(name)) return word;
+    const Lookup found = lookUp(name);
+    if (!found.key) return std::nullopt;
+    return strokeOf(*found.key, found.held);
+}
+
+bool namesKey(std::string_view name) {
+    return keyByWord(name) || lookUp(name).key;
 }
 
 std::optional<ScriptKey> keyForCharacter(char c) {
@@ -131,9 +170,9 @@ std::optional<ScriptKey> keyForCharacter(char c) {
     case '-':
         return keyByName("minus");
     case '.':
-        return ScriptKey{{0x34, '.'}, 0};
+        return ScriptKey{{platform::usScanOf('.'), '.'}, 0};
     case ':':
-        return ScriptKey{{0x27, ':'}, kLeftShift};
+        return ScriptKey{{platform::usScanOf(':'), ':'}, kLeftShift};
     default:
         break;
     }
@@ -143,7 +182,8 @@ std::optional<ScriptKey> keyForCharacter(char c) {
 
 std::string keyName(platform::KeyStroke stroke) {
     auto is = [stroke](std::string_view name) {
-        const auto k = plainKey(name, 0);
+        const auto named = namedKey(name);
+        const auto k = named ? strokeOf(*named, 0) : std::nullopt;
         return k && k->stroke == stroke;
     };
     if (stroke.ch >= 'a' && stroke.ch <= 'z' &&
@@ -153,7 +193,7 @@ std::string keyName(platform::KeyStroke stroke) {
         const char digit = static_cast<char>(stroke.ch);
         if (is(std::string_view(&digit, 1))) return std::string(1, digit);
     }
-    for (const Plain& k : kNamed)
+    for (const Named& k : kNamed)
         if (is(k.name)) return std::string(k.name);
     for (int n = 1; n <= 10; ++n)
         if (const std::string f = "f" + std::to_string(n); is(f)) return f;

@@ -21,7 +21,11 @@ struct ScriptKey {
 // "a", "A", "0", "space", "enter", "esc", "backspace", "plus", "minus", "f1" to "f10", "up",
 // "down", "left", "right", each optionally after "shift+" or "ctrl+"; or any keystroke as its
 // BIOS word in hexadecimal, scan code then character code ("0x1e41" for Shift+A), held alone.
+// Nothing for a combination that the BIOS gives no keystroke for ("ctrl+up").
 std::optional<ScriptKey> keyByName(std::string_view name);
+
+// Whether `name` is one that keyByName reads, keystroke or not.
+bool namesKey(std::string_view name);
 
 // The name that keyByName gives back as exactly `stroke` with nothing held: a plain key name
 // where there is one, else the BIOS word.

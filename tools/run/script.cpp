@@ -112,6 +112,7 @@ class Parser {
     bool key(std::string_view rest) {
         const std::string_view name = nextWord(rest);
         const auto k = keyByName(name);
+        if (!k && namesKey(name)) return fail("no keystroke for '" + std::string(name) + "'");
         if (!k) return fail("unknown key '" + std::string(name) + "'");
         add(ActionKind::Key).key = *k;
         return noMore(rest);
