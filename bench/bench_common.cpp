@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <utility>
 
 namespace blockshift::bench {
 
@@ -26,17 +27,21 @@ std::string loadAverage() {
     return text;
 }
 
+Spread spread(std::vector<double> ms) {
+    Spread s;
+    if (ms.empty()) return s;
+    std::sort(ms.begin(), ms.end());
+    s.median = ms[ms.size() / 2];
+    s.p1 = ms[ms.size() / 100];
+    s.p99 = ms[ms.size() * 99 / 100];
+    s.max = ms.back();
+    return s;
+}
+
 Spread intervals(const std::vector<std::uint64_t>& times) {
     std::vector<double> d;
     for (std::size_t i = 1; i < times.size(); ++i) d.push_back((times[i] - times[i - 1]) / 1e6);
-    Spread s;
-    if (d.empty()) return s;
-    std::sort(d.begin(), d.end());
-    s.median = d[d.size() / 2];
-    s.p1 = d[d.size() / 100];
-    s.p99 = d[std::min(d.size() - 1, d.size() * 99 / 100)];
-    s.max = d.back();
-    return s;
+    return spread(std::move(d));
 }
 
 } // namespace blockshift::bench

@@ -16,6 +16,8 @@ std::string loadAverage();
 struct Spread {
     double median = 0, p1 = 0, p99 = 0, max = 0; // ms
 };
+// Of times in any order (ms); all zero when there are none.
+Spread spread(std::vector<double> ms);
 // Of the intervals between successive times (ns).
 Spread intervals(const std::vector<std::uint64_t>& times);
 

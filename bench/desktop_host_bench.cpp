@@ -18,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_common.hpp"
@@ -162,13 +163,12 @@ void bareSleeps(sdl::SdlHost& host, double seconds) {
     }
     const sdl::CpuTime after = sdl::processCpuTime();
     const double wall = (host.now() - origin) / 1e9;
-    std::sort(late.begin(), late.end());
+    const Spread s = spread(std::move(late));
     std::printf("%-28s CPU %5.2f %%  wake-ups/s %6.1f  due/s %5.1f  woken late by median %.3f  "
                 "99th %.3f  max %.3f ms\n",
                 "bare sleeps, nothing done", 100 * (after.total() - before.total()) / wall,
-                (after.sleeps - before.sleeps) / wall, (ticks + refreshes) / wall,
-                late.empty() ? 0 : late[late.size() / 2],
-                late.empty() ? 0 : late[late.size() * 99 / 100], late.empty() ? 0 : late.back());
+                (after.sleeps - before.sleeps) / wall, (ticks + refreshes) / wall, s.median, s.p99,
+                s.max);
 }
 
 int phases(double seconds) {
