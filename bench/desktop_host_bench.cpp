@@ -18,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/sdl/process_usage.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "probe/first_frame.hpp"
+#include "run/keys.hpp"
 
 namespace {
 
@@ -36,11 +38,15 @@ using namespace blockshift;
 using namespace blockshift::platform;
 using namespace blockshift::bench;
 
-constexpr KeyStroke kKeyK{0x25, 'k'};
-constexpr KeyStroke kKeyH{0x23, 'h'};
-constexpr KeyStroke kSpace{0x39, ' '};
-constexpr KeyStroke kDown{0x50, 0};
-constexpr KeyStroke kEsc{0x01, 0x1B};
+KeyStroke key(std::string_view name) {
+    return run::keyByName(name)->stroke;
+}
+
+const KeyStroke kKeyK = key("k");
+const KeyStroke kKeyH = key("h");
+const KeyStroke kSpace = key("space");
+const KeyStroke kDown = key("down");
+const KeyStroke kEsc = key("esc");
 
 struct Phase {
     const char* name;
