@@ -4,6 +4,8 @@ ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 JOBS       ?= $(shell nproc)
 DATA_DIR   ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/blockshift
+# Configures the normal build; mk/*.mk use it too when they need that build.
+CONFIGURE   = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 .PHONY: play test deps test-deps build build-asan clean
 
@@ -16,7 +18,7 @@ test-deps:
 	@tools/deps.sh build $(TEST_DEPS)
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
@@ -35,7 +37,7 @@ test: test-deps build build-asan
 play: deps
 	@mkdir -p $(BUILD)
 	@tools/build-progress.sh $(BUILD)/configure.log \
-	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	  $(CONFIGURE)
 	@tools/build-progress.sh $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS)
 	@mkdir -p "$(DATA_DIR)"
 	@cp $(BUILD)/art/*.vga "$(DATA_DIR)/"
@@ -43,11 +45,13 @@ play: deps
 	@"$(CURDIR)/$(BUILD)/app/blockshift" --dir "$(DATA_DIR)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLEAN_DIRS)
 
 # Further parts of the build (fuzzing, the browser page, packaging) keep their rules in
 # mk/*.mk. Each may add to TEST_EXTRA the targets that `make test` runs after the two suites,
-# and to TEST_DEPS the package groups (tools/packages/GROUP.txt) that its tests need.
+# and to TEST_DEPS the package groups (tools/packages/GROUP.txt) that its tests need, and to
+# CLEAN_DIRS the build folders of its own that `make clean` removes.
 TEST_EXTRA :=
 TEST_DEPS :=
+CLEAN_DIRS :=
 -include mk/*.mk

@@ -56,3 +56,4 @@ fuzz-corpus: fuzz-build
 
 TEST_EXTRA += fuzz-test
 TEST_DEPS += fuzz
+CLEAN_DIRS += $(FUZZ_BUILD)

@@ -14,7 +14,7 @@ web-deps:
 
 # The pictures are drawn by the native art generator.
 web: web-deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	$(CONFIGURE) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target art_pictures
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  $(CMAKE_FLAGS) >/dev/null
@@ -35,3 +35,4 @@ web-test: web
 
 TEST_EXTRA += web-test
 TEST_DEPS += web
+CLEAN_DIRS += $(WEB_BUILD)
