@@ -1,6 +1,8 @@
 // Renders the screens the game composes from the built pictures, each level in every state a
 // player sees it (idle, in play with a mouse and a keyboard selection, mid-slide, paused, every
-// dialog), at 1x and 3x, to be looked at: `cmake --build <build> --target screens`. The PNGs go
+// dialog), the game under way also as seen with each common colour-vision deficiency, and the
+// choice of pointing device, at 1x and 3x, to be looked at: `cmake --build <build> --target
+// screens`. The PNGs go
 // into the folder that BLOCKSHIFT_SCREENS_DIR names, else into <build>/screens. Exits with 1,
 // naming the file, when one cannot be written.
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_vision.hpp"
 #include "core/level_table.hpp"
 #include "core/random.hpp"
 #include "core/scrambler.hpp"
@@ -29,6 +32,7 @@
 #include "display/slide.hpp"
 #include "display/text.hpp"
 #include "game/clock.hpp"
+#include "game/commands.hpp"
 #include "game/game.hpp"
 #include "game/hourglass.hpp"
 #include "platform/headless/headless_host.hpp"
@@ -58,8 +62,8 @@ platform::DacPalette dac() {
 
 // writeIndexedPng's failures to write name the file.
 void write(const std::filesystem::path& file, const std::uint8_t* pixels, std::uint32_t width,
-           std::uint32_t height) {
-    if (const std::string e = platform::writeIndexedPng(file, pixels, width, height, dac());
+           std::uint32_t height, const platform::DacPalette& palette) {
+    if (const std::string e = platform::writeIndexedPng(file, pixels, width, height, palette);
         !e.empty())
         throw std::runtime_error(e);
 }
@@ -86,14 +90,14 @@ struct Screens {
         records::resetBestTimes(g);
     }
     // The screen as it is, and three times as large to look at.
-    void save(const std::string& name) {
-        write(out / (name + ".png"), g.screen().data(), kScreenWidth, kScreenHeight);
+    void save(const std::string& name, const platform::DacPalette& palette = dac()) {
+        write(out / (name + ".png"), g.screen().data(), kScreenWidth, kScreenHeight, palette);
         constexpr unsigned k = 3;
         std::vector<std::uint8_t> big(kScreenBytes * k * k);
         for (unsigned y = 0; y < kScreenHeight * k; ++y)
             for (unsigned x = 0; x < kScreenWidth * k; ++x)
                 big[y * kScreenWidth * k + x] = g.screen()[screenOffset(x / k, y / k)];
-        write(out / (name + "_x3.png"), big.data(), kScreenWidth * k, kScreenHeight * k);
+        write(out / (name + "_x3.png"), big.data(), kScreenWidth * k, kScreenHeight * k, palette);
     }
     std::uint16_t marker(unsigned direction, unsigned line) {
         const Rect& r =
@@ -157,6 +161,9 @@ void Screens::render() {
         g.play.keySelection = makeMove(2, level.boardSize - 1);
         drawSelectionFrames(g);
         save(n + "_play_keys");
+        // The same as players with each of the common colour-vision deficiencies see it.
+        for (const auto& d : screens::kDeficiencies)
+            save(n + "_play_keys_" + d.name, screens::simulated(dac(), d));
 
         // Half-way through a slide: a row in levels 1 and 4, a column in levels 2 and 3, with
         // the moving marker highlighted.
@@ -230,6 +237,11 @@ void Screens::render() {
             type("ann",
                  std::uint16_t(data::kBestNameOffset + data::kBestRowPitch * g.records.bestRank));
         });
+
+        // Player 2's turn under way: the two-player button held on as well.
+        g.screen() = playing;
+        drawButton(g, game::kCommandTwoPlayer, kOn);
+        save(n + "_play_two_player");
     }
 
     // The last row and column of level 4, whose strips take in the row below and the column
@@ -250,6 +262,21 @@ void Screens::render() {
     constexpr data::TextLine kAllGlyphs[] = {{8, 4, "abcdefghijklmnopqrstuvwxyz..:0123456789"}};
     drawText(g, data::makeTextBlock<data::textBlockSize(kAllGlyphs)>(kAllGlyphs).data());
     save("font");
+
+    // The choice of pointing device on the black start screen: no mouse, then a mouse found and
+    // each answer to it.
+    g.screen().fill(0);
+    drawText(g, data::noMouseText.data());
+    save("device_no_mouse");
+    g.screen().fill(0);
+    drawText(g, data::mouseFoundText.data());
+    save("device_mouse_found");
+    const FrameBuffer found = g.screen();
+    drawText(g, data::mouseChosenText.data());
+    save("device_mouse_chosen");
+    g.screen() = found;
+    drawText(g, data::keyboardChosenText.data());
+    save("device_keyboard_chosen");
 }
 
 } // namespace
