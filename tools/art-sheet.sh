@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders the art's contact sheet, to be looked at: every picture three times enlarged, the
-# colour-vision views, and the screens the game composes on every level (idle, in play, mid-slide,
-# paused, every dialog) at 1x and 3x.
+# Renders the art's contact sheet, to be looked at: every picture three times enlarged, and the
+# screens the game composes on every level (idle, in play, mid-slide, paused, every dialog, in
+# play as seen with each common colour-vision deficiency) and at start-up, at 1x and 3x.
 #   tools/art-sheet.sh OUTDIR [BUILD]   BUILD is a configured build folder (default: build)
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: tools/art-sheet.sh OUTDIR [BUILD]" >&2; exit 2; }

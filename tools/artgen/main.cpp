@@ -1,8 +1,8 @@
 // blockshift-artgen OUTDIR [--preview DIR]
 // blockshift-artgen --icons DIR
 // Draws the six pictures and writes them as planar picture files into OUTDIR. With --preview it
-// also writes each picture, and each level composed with a board, digits and a dialog as the
-// game would draw them, as indexed PNGs three times enlarged, for looking at. With --icons it
+// also writes each picture as an indexed PNG three times enlarged, for looking at (the screens
+// composed from them come from blockshift-screens). With --icons it
 // writes the program's icon at every size as DIR/SIZExSIZE/apps/blockshift.png, the layout of a
 // desktop's icon theme.
 #include <cstdio>
