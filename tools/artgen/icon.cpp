@@ -1,5 +1,6 @@
 #include "icon.hpp"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "art.hpp"
@@ -10,31 +11,32 @@ namespace blockshift::art {
 
 namespace {
 
-// How one size is drawn: 4 x 4 cells `gap` pixels apart (the gaps stay black), each a tile of
-// the big view of `level`, or at level -1 a plain square of level 2's small view; then
-// enlarged `scale` times. The motif is centred.
+// How one size of kIconSizes is drawn, in the same order: 4 x 4 cells `gap` pixels apart (the
+// gaps stay black), each a tile of the big view of `level`, or at level -1 a plain square of
+// level 2's small view; then enlarged `scale` times. The motif is centred.
 struct Plan {
-    int size;
     int level;
     int gap;
     int scale;
 };
 
 constexpr Plan kPlans[] = {
-    {16, -1, 1, 1}, // 3-pixel squares
-    {24, 3, 0, 1},  // level 4's 6-pixel tiles side by side
-    {32, 3, 1, 1},  // level 4's tiles as its board lays them
-    {48, 1, 1, 1},  // level 2's 11-pixel tiles
-    {64, 0, 0, 1},  // level 1's 16-pixel tiles, which make the large sizes enlarged
-    {128, 0, 0, 2}, {256, 0, 0, 4},
+    {-1, 1, 1}, // 16: 3-pixel squares
+    {3, 0, 1},  // 24: level 4's 6-pixel tiles side by side
+    {3, 1, 1},  // 32: level 4's tiles as its board lays them
+    {1, 1, 1},  // 48: level 2's 11-pixel tiles
+    {0, 0, 1},  // 64: level 1's 16-pixel tiles, which make the large sizes enlarged
+    {0, 0, 2},  // 128
+    {0, 0, 4},  // 256
 };
+static_assert(std::size(kPlans) == std::size(kIconSizes));
 
 } // namespace
 
 std::vector<std::uint8_t> drawIcon(int size) {
     const Plan* plan = nullptr;
-    for (const Plan& p : kPlans)
-        if (p.size == size) plan = &p;
+    for (std::size_t i = 0; i < std::size(kIconSizes); ++i)
+        if (kIconSizes[i] == size) plan = &kPlans[i];
     if (!plan) throw std::runtime_error("no icon of " + std::to_string(size) + " pixels");
 
     const int cell = plan->level < 0 ? data::smallViewLayouts[1].cellSize
