@@ -6,7 +6,7 @@
 
 namespace blockshift::art {
 
-// The sizes a desktop looks for, in pixels.
+// The sizes a desktop looks for, in pixels. dist/CMakeLists.txt reads them from this one line.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // size x size palette indices, row by row.
