@@ -72,6 +72,7 @@ TEST(RunScript, AnErrorNamesItsLine) {
         {"key ctrl+up\n", "line 1: no keystroke for 'ctrl+up'"},
         {"wait 1\nkey ctrl+1\n", "line 2: no keystroke for 'ctrl+1'"},
         {"key ctrl+A\n", "line 1: unknown key 'ctrl+A'"},
+        {"buttons left+\n", "line 1: needs none, left, right or left+right"},
     };
     for (const auto& [text, line] : bad) {
         std::istringstream in(text);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/bios_keys.hpp"
@@ -58,15 +59,10 @@ constexpr std::array<std::string_view, 8> kShiftFlagNames{
 // "0x" and four hexadecimal digits.
 std::optional<ScriptKey> keyByWord(std::string_view name) {
     if (name.size() != 6 || !name.starts_with("0x")) return std::nullopt;
-    unsigned word = 0;
-    for (char c : name.substr(2)) {
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                          : c >= 'a' && c <= 'f'                      ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F'                      ? c - 'A' + 10
-                                                                      : -1;
-        if (digit < 0) return std::nullopt;
-        word = word * 16 + static_cast<unsigned>(digit);
-    }
+    std::uint16_t word = 0;
+    const char* end = name.data() + name.size();
+    const auto [stop, ec] = std::from_chars(name.data() + 2, end, word, 16);
+    if (ec != std::errc() || stop != end) return std::nullopt;
     return ScriptKey{{static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)}, 0};
 }
 
@@ -202,29 +198,40 @@ std::string keyName(platform::KeyStroke stroke) {
     return word;
 }
 
-std::optional<std::uint8_t> shiftFlagsByName(std::string_view names) {
+std::optional<unsigned> bitsByNames(std::string_view names,
+                                    std::span<const std::string_view> table) {
     if (names == "none") return 0;
-    std::uint8_t flags = 0;
+    unsigned bits = 0;
     while (true) {
         const std::size_t plus = names.find('+');
         const std::string_view name = names.substr(0, plus);
         std::size_t bit = 0;
-        while (bit < kShiftFlagNames.size() && kShiftFlagNames[bit] != name) ++bit;
-        if (bit == kShiftFlagNames.size()) return std::nullopt;
-        flags = static_cast<std::uint8_t>(flags | (1u << bit));
-        if (plus == std::string_view::npos) return flags;
+        while (bit < table.size() && table[bit] != name) ++bit;
+        if (bit == table.size()) return std::nullopt;
+        bits |= 1u << bit;
+        if (plus == std::string_view::npos) return bits;
         names.remove_prefix(plus + 1);
     }
 }
 
-std::string shiftFlagsName(std::uint8_t flags) {
+std::string namesOfBits(unsigned bits, std::span<const std::string_view> table) {
     std::string names;
-    for (std::size_t bit = 0; bit < kShiftFlagNames.size(); ++bit) {
-        if (!(flags & (1u << bit))) continue;
+    for (std::size_t bit = 0; bit < table.size(); ++bit) {
+        if (!(bits & (1u << bit))) continue;
         if (!names.empty()) names += '+';
-        names += kShiftFlagNames[bit];
+        names += table[bit];
     }
     return names.empty() ? "none" : names;
+}
+
+std::optional<std::uint8_t> shiftFlagsByName(std::string_view names) {
+    const auto flags = bitsByNames(names, kShiftFlagNames);
+    if (!flags) return std::nullopt;
+    return static_cast<std::uint8_t>(*flags);
+}
+
+std::string shiftFlagsName(std::uint8_t flags) {
+    return namesOfBits(flags, kShiftFlagNames);
 }
 
 } // namespace blockshift::run

@@ -1,7 +1,9 @@
 #pragma once
-// Key names of the run scripts and the keystrokes a PC BIOS gives for them (US layout).
+// Key names of the run scripts and the keystrokes a PC BIOS gives for them (US layout), and the
+// names of shift flags and mouse buttons.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,10 +33,18 @@ bool namesKey(std::string_view name);
 // where there is one, else the BIOS word.
 std::string keyName(platform::KeyStroke stroke);
 
-// BIOS shift flags by name: "none", or names joined by '+': "rshift" (bit 0), "lshift", "ctrl",
-// "alt", "scrolllock", "numlock", "capslock", "insert" (bit 7).
+// Bits by name: "none", or names joined by '+', each setting the bit of its place in `table`.
+std::optional<unsigned> bitsByNames(std::string_view names,
+                                    std::span<const std::string_view> table);
+std::string namesOfBits(unsigned bits, std::span<const std::string_view> table);
+
+// BIOS shift flags by name: "rshift" (bit 0), "lshift", "ctrl", "alt", "scrolllock",
+// "numlock", "capslock", "insert" (bit 7).
 std::optional<std::uint8_t> shiftFlagsByName(std::string_view names);
 std::string shiftFlagsName(std::uint8_t flags);
+
+// The mouse buttons as the driver gives them: left (bit 0), right (bit 1).
+inline constexpr std::string_view kButtonNames[] = {"left", "right"};
 
 // One character of a `type` line: letters, digits, space, '+', '-', '.', ':'.
 std::optional<ScriptKey> keyForCharacter(char c);

@@ -96,12 +96,11 @@ void Recorder::Tee::onMouseMoved(int x, int y) {
 void Recorder::Tee::onMouseButtons(std::uint8_t buttons) {
     const auto held = static_cast<std::uint8_t>(buttons & 3);
     const auto changed = static_cast<std::uint8_t>(held ^ recorder->buttons_);
-    static constexpr const char* kNames[] = {"none", "left", "right", "left+right"};
     if (changed == 1 || changed == 2)
-        recorder->write(recorder->at_,
-                        std::string(held & changed ? "down " : "up ") + kNames[changed]);
+        recorder->write(recorder->at_, std::string(held & changed ? "down " : "up ") +
+                                           namesOfBits(changed, kButtonNames));
     else
-        recorder->write(recorder->at_, std::string("buttons ") + kNames[held]);
+        recorder->write(recorder->at_, "buttons " + namesOfBits(held, kButtonNames));
     recorder->buttons_ = held;
     pc->onMouseButtons(buttons);
 }

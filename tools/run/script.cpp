@@ -214,21 +214,9 @@ class Parser {
     }
 
     bool buttons(std::string_view rest) {
-        const std::string_view names = nextWord(rest);
-        std::uint8_t held = 0;
-        if (names != "none") {
-            std::string_view list = names;
-            while (!list.empty()) {
-                const std::size_t plus = list.find('+');
-                std::uint8_t b = 0;
-                if (!parseButton(list.substr(0, plus), b))
-                    return fail("needs none, left, right or left+right");
-                held |= b;
-                list = plus == std::string_view::npos ? std::string_view{} : list.substr(plus + 1);
-            }
-            if (held == 0) return fail("needs none, left, right or left+right");
-        }
-        add(ActionKind::Buttons).button = held;
+        const auto held = bitsByNames(nextWord(rest), kButtonNames);
+        if (!held) return fail("needs none, left, right or left+right");
+        add(ActionKind::Buttons).button = static_cast<std::uint8_t>(*held);
         return noMore(rest);
     }
 
