@@ -6,16 +6,11 @@
 // The input is laid out in game_input.hpp.
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <memory>
-#include <new>
-#include <optional>
 #include <set>
 
 #include "data/buttons.hpp"
 #include "data/levels.hpp"
 #include "data/targets.hpp"
-#include "display/pictures.hpp"
 #include "game/game.hpp"
 #include "game/program.hpp"
 #include "game_input.hpp"
@@ -129,41 +124,20 @@ class Watch {
     bool starting_ = false;
 };
 
-class GameHost final : public platform::HeadlessHost {
+class GameHost final : public FilesHost {
   public:
-    GameHost(const std::filesystem::path& dir, platform::FileSystem& files, bool mouse)
-        : HeadlessHost(dir, mouse), files_(files) {}
-    platform::FileSystem& fileSystem() override { return files_; }
+    using FilesHost::FilesHost;
     void present(const platform::Frame& frame) override {
-        HeadlessHost::present(frame);
+        FilesHost::present(frame);
         if (watch) watch->check();
     }
     Watch* watch = nullptr;
-
-  private:
-    platform::FileSystem& files_;
 };
 
-struct Rig {
-    ScratchFolder scratch{"game"};
-    const std::filesystem::path& dir = scratch.path;
-    std::map<std::string, Bytes> real = builtPictures();
+// Saves go to the disk, so the check after each input sees every file the game made.
+struct Rig : GameRig {
+    Rig() : GameRig("game", &platform::posixFileSystem()) {}
     std::vector<Point> spots = hotSpots();
-    MemoryFiles files{&platform::posixFileSystem()};
-    std::unique_ptr<PictureBuffers> converted = std::make_unique<PictureBuffers>();
-    alignas(Game) unsigned char storage[sizeof(Game)];
-
-    Rig() {
-        for (const auto& [name, bytes] : real) {
-            std::ofstream(dir / name).put(0);
-            files.files[name] = bytes;
-        }
-        GameHost host(dir, files, true);
-        platform::Pc pc(host);
-        Game g(pc);
-        display::loadSheets(g);
-        *converted = g.pictures;
-    }
 };
 
 // Puts the input's events on the host's schedule; returns the refresh after the last.
@@ -247,12 +221,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.files.replaced.clear();
     {
         platform::Pc pc(host);
-        Game* g = new (rig.storage) Game(pc);
-        Watch watch(*g);
+        Game& g = rig.game.fresh(pc);
+        Watch watch(g);
         host.watch = &watch;
-        play(*g, *rig.converted);
+        play(g, *rig.converted);
         host.watch = nullptr;
-        g->~Game();
+        rig.game.clear();
     }
 
     // Saves only, and nothing else: no temporary file, nothing under another name.

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstring>
 #include <deque>
-#include <new>
 
 #include "data/types.hpp"
 #include "game/game.hpp"
@@ -141,8 +140,7 @@ class KeyHost final : public platform::Host {
 struct Rig {
     KeyHost host;
     platform::Pc pc{host};
-    alignas(Game) unsigned char storage[sizeof(Game)];
-    Game* game = nullptr;
+    GameSlot game;
 };
 
 constexpr std::array<std::uint8_t, 15> kMailboxCodes{
@@ -187,8 +185,7 @@ using namespace blockshift::fuzz;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return -1;
     static Rig& rig = *new Rig;
-    if (rig.game) rig.game->~Game();
-    rig.game = new (rig.storage) Game(rig.pc);
+    Game& g = rig.game.fresh(rig.pc);
     KeyHost& host = rig.host;
     Tap& tap = host.tap;
     const std::uint64_t queued = tap.pc ? tap.keyStrokesQueued() : 0;
@@ -202,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.in = &in;
     host.machine = &rig.pc;
     // The selection's kind of line decides what the cursor keys mean.
-    rig.game->play.keySelection = makeMove(size % 2 ? 2 : 1, 1);
+    g.play.keySelection = makeMove(size % 2 ? 2 : 1, 1);
     rig.pc.setVector(platform::kTimerTickVector, {&tick, &rig});
     while (!in.done() || host.ticksToWait != 0) rig.pc.idle();
     // Every keystroke the buffer took comes out, one a tick.

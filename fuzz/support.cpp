@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <random>
 
 #include "display/pictures.hpp"
@@ -48,7 +47,7 @@ std::map<std::string, Bytes> builtPictures() {
     return pictures;
 }
 
-GameRig::GameRig(const char* target) : dir(scratchFolder(target)) {
+GameRig::GameRig(const char* target, platform::FileSystem* disk) : scratch(target), files(disk) {
     // The PC model finds a name in the folder before it opens it.
     for (const auto& [name, bytes] : real) std::ofstream(dir / name).put(0);
     servePictures();
@@ -59,18 +58,6 @@ GameRig::GameRig(const char* target) : dir(scratchFolder(target)) {
         convertedLevels[level - 1] = g.pictures.levelPicture;
     }
     *converted = g.pictures;
-}
-
-GameRig::~GameRig() {
-    if (game_) game_->~Game();
-    std::error_code error;
-    std::filesystem::remove_all(dir, error);
-}
-
-Game& GameRig::fresh() {
-    if (game_) game_->~Game();
-    game_ = new (storage_) Game(pc);
-    return *game_;
 }
 
 void GameRig::servePictures() {

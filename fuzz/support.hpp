@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -87,28 +88,37 @@ class FilesHost : public platform::HeadlessHost {
     platform::FileSystem& files_;
 };
 
+// The one Game of a target, built anew in the same memory for each input, with no
+// allocation of its own.
+class GameSlot {
+  public:
+    Game& fresh(platform::Pc& pc) { return game_.emplace(pc); }
+    Game& operator*() { return *game_; }
+    void clear() { game_.reset(); } // before its PC goes
+
+  private:
+    std::optional<Game> game_;
+};
+
 // A Game on a headless PC in a scratch folder that holds the six built pictures, served from
-// memory. fresh() builds a new Game in the same storage for each input; `converted` holds
-// the pictures as start-up and level set-up convert them.
+// memory (other files from `disk`, when given). fresh() builds a new Game for each input;
+// `converted` holds the pictures as start-up and level set-up convert them.
 class GameRig {
   public:
-    explicit GameRig(const char* target);
-    ~GameRig();
-    Game& fresh();
+    explicit GameRig(const char* target, platform::FileSystem* disk = nullptr);
+    Game& fresh() { return game.fresh(pc); }
 
-    std::filesystem::path dir;
+    ScratchFolder scratch;
+    const std::filesystem::path& dir = scratch.path;
     std::map<std::string, Bytes> real = builtPictures();
     MemoryFiles files;
     FilesHost host{dir, files, false};
     platform::Pc pc{host};
+    GameSlot game;
     std::unique_ptr<PictureBuffers> converted = std::make_unique<PictureBuffers>();
     std::array<std::array<std::uint8_t, kScreenBytes>, 4> convertedLevels{};
     void servePictures(); // puts the built pictures back into `files`
     void copyPictures(Game& g, std::uint16_t levelIndex); // the converted ones into g
-
-  private:
-    alignas(Game) unsigned char storage_[sizeof(Game)];
-    Game* game_ = nullptr;
 };
 
 // Takes fields from the fuzzer's bytes; past the end every field is 0.
