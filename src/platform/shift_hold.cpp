@@ -10,25 +10,37 @@ std::uint8_t ShiftHold::current() const {
     return flags;
 }
 
+void ShiftHold::report(HostEvents& sink) {
+    const std::uint8_t flags = current();
+    if (input_ == Input::keyboard && reported_ == flags) return;
+    reported_ = flags;
+    sink.onShiftFlags(flags);
+}
+
 void ShiftHold::hold(std::uint8_t flags, HostEvents& sink) {
     held_ = flags;
-    sink.onShiftFlags(current());
+    report(sink);
 }
 
 void ShiftHold::keyWithShift(KeyStroke key, std::uint8_t flags, HostEvents& sink) {
     const std::uint64_t before = sink.keyStrokesQueued();
     keys_.push_back({before + 1, flags, false});
-    sink.onShiftFlags(current());
+    report(sink);
     sink.onKeyStroke(key);
-    if (sink.keyStrokesQueued() == before) keys_.back().dropped = true;
+    if (sink.keyStrokesQueued() != before) return;
+    if (input_ == Input::keyboard)
+        keys_.pop_back();
+    else
+        keys_.back().dropped = true;
 }
 
 void ShiftHold::release(HostEvents& sink) {
-    if (keys_.empty()) return;
-    const std::uint64_t taken = sink.keyStrokesTaken();
     const std::size_t before = keys_.size();
-    std::erase_if(keys_, [taken](const Held& h) { return h.dropped || h.keyNumber <= taken; });
-    if (keys_.size() != before) sink.onShiftFlags(current());
+    if (!keys_.empty()) {
+        const std::uint64_t taken = sink.keyStrokesTaken();
+        std::erase_if(keys_, [taken](const Held& h) { return h.dropped || h.keyNumber <= taken; });
+    }
+    if (keys_.size() != before || input_ == Input::keyboard) report(sink);
 }
 
 } // namespace blockshift::platform

@@ -96,26 +96,13 @@ std::uint8_t biosShiftFlags(std::uint16_t mod) {
     return f;
 }
 
-void KeyTranslator::report(HostEvents& sink) {
-    if (heldShift_ != 0 && sink.keyStrokesTaken() >= heldFor_) heldShift_ = 0;
-    const int shown = flags_ | heldShift_;
-    if (shown != lastReported_) {
-        lastReported_ = shown;
-        sink.onShiftFlags(static_cast<std::uint8_t>(shown));
-    }
-}
-
 void KeyTranslator::reportShift(std::uint16_t mod, HostEvents& sink) {
     flags_ = biosShiftFlags(mod);
-    report(sink);
+    shift_.hold(flags_, sink);
 }
 
 void KeyTranslator::deliver(KeyStroke key, HostEvents& sink) {
-    sink.onKeyStroke(key);
-    if ((flags_ & 0x03) != 0) {
-        heldShift_ = flags_ & 0x03;
-        heldFor_ = sink.keyStrokesQueued();
-    }
+    shift_.keyWithShift(key, flags_ & 0x03, sink);
 }
 
 void KeyTranslator::resync(std::uint16_t mod, HostEvents& sink) {
@@ -123,7 +110,7 @@ void KeyTranslator::resync(std::uint16_t mod, HostEvents& sink) {
 }
 
 void KeyTranslator::refresh(HostEvents& sink) {
-    report(sink);
+    shift_.release(sink);
 }
 
 void KeyTranslator::keyUp(const SDL_KeyboardEvent& key, HostEvents& sink) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/host.hpp"
+#include "platform/shift_hold.hpp"
 
 namespace blockshift::platform::sdl {
 
@@ -32,7 +33,6 @@ class KeyTranslator {
 
   private:
     void reportShift(std::uint16_t sdlMod, HostEvents& sink);
-    void report(HostEvents& sink);
     void deliver(KeyStroke key, HostEvents& sink);
 
     struct PendingText {
@@ -43,13 +43,8 @@ class KeyTranslator {
     std::optional<PendingText> pending_;
     bool swallowText_ = false; // the key was delivered already; its text must not be again
 
-    // The program reads the shift flags when its tick handler takes a keystroke from the
-    // buffer, which may be after a quick Shift+key has been let go; so the Shift bits that were
-    // down with a keystroke stay down until the program has taken it.
-    std::uint8_t flags_ = 0;
-    std::uint8_t heldShift_ = 0;
-    std::uint64_t heldFor_ = 0; // the keystroke's number among those the buffer took
-    int lastReported_ = -1;
+    std::uint8_t flags_ = 0; // as the last key event gave them
+    ShiftHold shift_{ShiftHold::Input::keyboard};
 };
 
 } // namespace blockshift::platform::sdl

@@ -18,29 +18,15 @@ void EventQueue::ctrlBreak() {
     events_.push_back({Event::Kind::ctrlBreak});
 }
 
-void EventQueue::report(HostEvents& sink) {
-    const int shown = flags_ | heldShift_;
-    if (shown != lastReported_) {
-        lastReported_ = shown;
-        sink.onShiftFlags(static_cast<std::uint8_t>(shown));
-    }
-}
-
 void EventQueue::deliver(HostEvents& sink) {
-    if (heldShift_ != 0 && sink.keyStrokesTaken() >= heldFor_) heldShift_ = 0;
-    report(sink);
+    shift_.release(sink);
     for (const Event& e : events_) {
         switch (e.kind) {
         case Event::Kind::key:
-            sink.onKeyStroke(e.key);
-            if ((e.flags & 0x03) != 0) {
-                heldShift_ = e.flags & 0x03;
-                heldFor_ = sink.keyStrokesQueued();
-            }
+            shift_.keyWithShift(e.key, e.flags & 0x03, sink);
             break;
         case Event::Kind::shift:
-            flags_ = e.flags;
-            report(sink);
+            shift_.hold(e.flags, sink);
             break;
         case Event::Kind::move:
             sink.onMouseMoved(e.x, e.y);

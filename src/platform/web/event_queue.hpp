@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host.hpp"
+#include "platform/shift_hold.hpp"
 
 namespace blockshift::platform::web {
 
@@ -17,9 +18,8 @@ class EventQueue {
     void mouseButtons(std::uint8_t buttons);
     void ctrlBreak();
 
-    // Hands everything over, oldest first. The program reads the shift flags when its tick
-    // handler takes a keystroke from the buffer, which may come after a quick Shift+key has
-    // been let go; so the Shift bits down with a keystroke stay down until it has been taken.
+    // Hands everything over, oldest first; the Shift bits down with a keystroke stay down until
+    // the program has taken it.
     void deliver(HostEvents& sink);
     bool empty() const { return events_.empty(); }
 
@@ -30,13 +30,9 @@ class EventQueue {
         std::uint8_t flags = 0; // key: shift flags with it; shift: the flags; buttons: the bits
         int x = 0, y = 0;
     };
-    void report(HostEvents& sink);
 
     std::vector<Event> events_;
-    std::uint8_t flags_ = 0;     // as last queued
-    std::uint8_t heldShift_ = 0; // Shift bits kept down for a keystroke not yet taken
-    std::uint64_t heldFor_ = 0;  // that keystroke's number among those the buffer took
-    int lastReported_ = -1;
+    ShiftHold shift_{ShiftHold::Input::keyboard};
 };
 
 } // namespace blockshift::platform::web

@@ -121,10 +121,7 @@ void KeyTranslator::trackModifiers(const DomKey& key, bool down, EventQueue& que
     ctrl_ = key.ctrl;
     alt_ = key.alt;
     if (!key.alt) altGraph_ = false;
-    if (flags() != queued_) {
-        queued_ = flags();
-        queue.shiftFlags(queued_);
-    }
+    queue.shiftFlags(flags()); // the queue tells the program only of a change
 }
 
 void KeyTranslator::releaseAll(EventQueue& queue) {

@@ -36,7 +36,6 @@ class KeyTranslator {
 
     bool leftShift_ = false, rightShift_ = false, ctrl_ = false, alt_ = false;
     bool altGraph_ = false; // right Alt, which types characters on most layouts
-    std::uint8_t queued_ = 0;
 };
 
 } // namespace blockshift::platform::web
