@@ -1,7 +1,8 @@
 #pragma once
 // The desktop host: one resizable window on SDL2 that shows the PC's screen at the shape of a
 // VGA monitor, and the keyboard and mouse of the desktop as the BIOS and the mouse driver give
-// them. Between yield points it sleeps on the window's events.
+// them. Between yield points it sleeps on the monotonic clock; what the window system sends
+// meanwhile waits on the display connection for the next pump.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
