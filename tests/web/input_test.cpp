@@ -126,6 +126,30 @@ TEST(Keys, F11AndAltEnterSwitchFullScreenAndNeverReachTheGame) {
     EXPECT_TRUE(sink.keys().empty());
 }
 
+// A tap answers the pointing-device question only while no key has: what counts is the m or k
+// the game receives, not the layout's character in `key`.
+TEST(Keys, TheKeystrokeNotTheLayoutsCharacterAnswersTheDevicePrompt) {
+    struct Case {
+        DomKey key;
+        bool answers;
+    } const cases[] = {
+        {k("KeyK", "k"), true},
+        {k("KeyK", "\xD0\xBB"), true},       // Cyrillic el on the K key: the game gets k
+        {shifted("KeyM", "\xD0\xAC"), true}, // Cyrillic capital soft sign on M: M
+        {k("Semicolon", "m"), true},         // where AZERTY has its m
+        {k("KeyM", ","), false},             // and what it has on the M key
+        {k("", "m"), true},                  // a phone's keyboard
+        {ctrl("KeyM", "m"), false},          // Ctrl+M is a carriage return
+        {k("KeyJ", "\xD0\xBE"), false},
+    };
+    for (const Case& c : cases) {
+        KeyTranslator keys;
+        EventQueue queue;
+        EXPECT_EQ(keys.keyDown(c.key, queue).answersDevicePrompt, c.answers)
+            << c.key.code << " " << c.key.key;
+    }
+}
+
 TEST(Keys, TextFromThePhonesFieldGetsUsScanCodes) {
     KeyTranslator keys;
     EventQueue queue;

@@ -103,6 +103,12 @@ char32_t characterOf(std::string_view key) {
     return s == reinterpret_cast<const unsigned char*>(key.data() + key.size()) ? c : 0;
 }
 
+// The program folds letters to lower case.
+bool answersDevicePrompt(std::uint8_t ch) {
+    const auto lower = static_cast<std::uint8_t>(ch | 0x20);
+    return lower == 'm' || lower == 'k';
+}
+
 } // namespace
 
 std::uint8_t KeyTranslator::flags() const {
@@ -147,8 +153,7 @@ KeyOutcome KeyTranslator::keyDown(const DomKey& key, EventQueue& queue) {
     if (k == nullptr) {
         // A character with no physical key behind it, from an input method or a phone.
         if (const char32_t c = characterOf(key.key); c != 0 && !key.ctrl) {
-            typed(c, queue);
-            return {true};
+            return {true, false, answersDevicePrompt(typed(c, queue))};
         }
         return {};
     }
@@ -159,14 +164,16 @@ KeyOutcome KeyTranslator::keyDown(const DomKey& key, EventQueue& queue) {
     const bool ctrl = key.ctrl && !altGraph;
     const bool typing = k->kind == KeyKind::text || k->kind == KeyKind::letter;
     // Ctrl with a letter stays the browser's (new tab, reload...), as a key the game ignores.
-    const KeyOutcome outcome{!(ctrl && typing) && !browserKey(*k)};
+    KeyOutcome outcome{!(ctrl && typing) && !browserKey(*k)};
 
     const char32_t c = characterOf(key.key);
     if (typing && !leftAlt && !ctrl) {
         const std::uint8_t ch =
             pcCharacterOf(c, k->kind == KeyKind::letter ? k->usLetter : 0, key.shift);
         if (ch != 0) queue.keyStroke({static_cast<std::uint8_t>(k->normal >> 8), ch}, flags());
-        return c == 0 ? KeyOutcome{} : outcome; // a dead key composes in the browser
+        if (c == 0) outcome = {}; // a dead key composes in the browser
+        outcome.answersDevicePrompt = answersDevicePrompt(ch);
+        return outcome;
     }
     KeyPress press{key.shift, ctrl, key.alt};
     // The browser applies Num Lock (and Shift's inversion of it) in `key`.
@@ -178,11 +185,14 @@ KeyOutcome KeyTranslator::keyDown(const DomKey& key, EventQueue& queue) {
         queue.keyStroke({static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)},
                         flags());
     }
+    outcome.answersDevicePrompt = answersDevicePrompt(static_cast<std::uint8_t>(word));
     return outcome;
 }
 
-void KeyTranslator::typed(char32_t c, EventQueue& queue) {
-    if (const std::uint8_t ch = pcCharacterOf(c); ch != 0) queue.keyStroke({usScanOf(c), ch}, 0);
+std::uint8_t KeyTranslator::typed(char32_t c, EventQueue& queue) {
+    const std::uint8_t ch = pcCharacterOf(c);
+    if (ch != 0) queue.keyStroke({usScanOf(c), ch}, 0);
+    return ch;
 }
 
 } // namespace blockshift::platform::web

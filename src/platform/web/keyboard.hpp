@@ -19,6 +19,9 @@ struct DomKey {
 struct KeyOutcome {
     bool handled = false;    // the page must not act on it (scroll, go back, search...)
     bool fullScreen = false; // F11 or Alt+Enter: the page switches full screen
+    // Its keystroke types m or k, the answers to the program's question for the pointing
+    // device, whatever the layout put in the event's `key`.
+    bool answersDevicePrompt = false;
 };
 
 class KeyTranslator {
@@ -28,7 +31,8 @@ class KeyTranslator {
     // The page lost the focus: every key it knew to be down is up.
     void releaseAll(EventQueue& queue);
     // A character from the on-screen keyboard's text field, which gives no key of its own.
-    void typed(char32_t c, EventQueue& queue);
+    // Returns the character code queued, 0 for none.
+    std::uint8_t typed(char32_t c, EventQueue& queue);
 
   private:
     void trackModifiers(const DomKey& key, bool down, EventQueue& queue);

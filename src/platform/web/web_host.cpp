@@ -237,10 +237,9 @@ sdl::ScreenPoint WebHost::toScreen(long clientX, long clientY) const {
 }
 
 KeyOutcome WebHost::keyDown(const DomKey& key) {
-    if (key.key == "m" || key.key == "k" || key.key == "M" || key.key == "K") {
-        deviceAnswered_ = true;
-    }
-    return keys_.keyDown(key, queue_);
+    const KeyOutcome outcome = keys_.keyDown(key, queue_);
+    if (outcome.answersDevicePrompt) deviceAnswered_ = true;
+    return outcome;
 }
 
 void WebHost::keyUp(const DomKey& key) {
