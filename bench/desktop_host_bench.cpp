@@ -190,7 +190,7 @@ int phases(double seconds) {
     ScriptedHost scripted(*host, seconds);
     Pc pc(scripted);
     scripted.pc = &pc;
-    const sdl::PixelRect pic = host->picture();
+    const PixelRect pic = host->picture();
     std::printf("video driver %s, picture %d x %d, %.0f s a phase; %s\n",
                 host->videoDriver().c_str(), pic.w, pic.h, seconds, loadAverage().c_str());
     auto game = std::make_unique<Game>(pc);

@@ -8,7 +8,7 @@
 
 #include "data/types.hpp"
 #include "platform/frame.hpp"
-#include "platform/sdl/letterbox.hpp"
+#include "platform/letterbox.hpp"
 
 namespace blockshift::platform::sdl {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/host.hpp"
-#include "platform/sdl/letterbox.hpp"
+#include "platform/letterbox.hpp"
 
 namespace blockshift::platform::sdl {
 

@@ -48,7 +48,7 @@ EM_JS(void, js_want_text, (int open), { Module.blockshiftPage.wantText(!!open); 
 // least 90 % of its height, as on a monitor; a phone's narrow screen takes it all, with rows
 // of two heights.
 PixelRect placePicture(int w, int h) {
-    const PixelRect sharp = sdl::pictureRect(w, h);
+    const PixelRect sharp = pictureRect(w, h);
     const int whole = std::min(h, 3 * w / 4);
     if (sharp.h * 10 >= whole * 9 || whole < 1) return sharp;
     const int pw = std::min(w, (4 * whole + 1) / 3);
@@ -231,9 +231,9 @@ void WebHost::wantText(bool open) {
     js_want_text(open);
 }
 
-sdl::ScreenPoint WebHost::toScreen(long clientX, long clientY) const {
-    return sdl::toScreen(picture_, static_cast<int>(std::floor(clientX * pixelRatio_)),
-                         static_cast<int>(std::floor(clientY * pixelRatio_)));
+ScreenPoint WebHost::toScreen(long clientX, long clientY) const {
+    return platform::toScreen(picture_, static_cast<int>(std::floor(clientX * pixelRatio_)),
+                              static_cast<int>(std::floor(clientY * pixelRatio_)));
 }
 
 KeyOutcome WebHost::keyDown(const DomKey& key) {
@@ -263,7 +263,7 @@ void WebHost::focusLost() {
 }
 
 void WebHost::mouseAt(long clientX, long clientY) {
-    const sdl::ScreenPoint p = toScreen(clientX, clientY);
+    const ScreenPoint p = toScreen(clientX, clientY);
     queue_.mouseMoved(p.x, p.y);
 }
 
@@ -281,12 +281,12 @@ void WebHost::mouseButton(int domButton, bool down) {
 }
 
 void WebHost::touchDown(int id, long clientX, long clientY) {
-    const sdl::ScreenPoint p = toScreen(clientX, clientY);
+    const ScreenPoint p = toScreen(clientX, clientY);
     touches_.down(id, p.x, p.y, now(), queue_);
 }
 
 void WebHost::touchMoved(int id, long clientX, long clientY) {
-    const sdl::ScreenPoint p = toScreen(clientX, clientY);
+    const ScreenPoint p = toScreen(clientX, clientY);
     touches_.move(id, p.x, p.y, queue_);
 }
 

@@ -11,14 +11,12 @@
 
 #include "platform/frame.hpp"
 #include "platform/host.hpp"
-#include "platform/sdl/letterbox.hpp"
+#include "platform/letterbox.hpp"
 #include "platform/web/event_queue.hpp"
 #include "platform/web/keyboard.hpp"
 #include "platform/web/touch.hpp"
 
 namespace blockshift::platform::web {
-
-using sdl::PixelRect;
 
 class WebHost final : public Host {
   public:
@@ -59,7 +57,7 @@ class WebHost final : public Host {
     void touchUp(int id, bool cancelled);
 
   private:
-    sdl::ScreenPoint toScreen(long clientX, long clientY) const;
+    ScreenPoint toScreen(long clientX, long clientY) const;
 
     std::filesystem::path directory_;
     EventQueue queue_;

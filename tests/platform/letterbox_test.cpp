@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/letterbox.hpp"
+#include "platform/letterbox.hpp"
 
-namespace blockshift::platform::sdl {
+namespace blockshift::platform {
 namespace {
 
 TEST(Letterbox, EveryWindowGetsTheLargestSharp4By3PictureCentred) {
@@ -53,4 +53,4 @@ TEST(Letterbox, AnOutputPixelShowsTheScreenPixelUnderItsCentreAlsoOutsideThePict
 }
 
 } // namespace
-} // namespace blockshift::platform::sdl
+} // namespace blockshift::platform

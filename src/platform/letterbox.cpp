@@ -1,10 +1,10 @@
-#include "platform/sdl/letterbox.hpp"
+#include "platform/letterbox.hpp"
 
 #include <algorithm>
 
 #include "data/types.hpp"
 
-namespace blockshift::platform::sdl {
+namespace blockshift::platform {
 
 namespace {
 
@@ -58,4 +58,4 @@ bool contains(const PixelRect& r, int x, int y) {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
 
-} // namespace blockshift::platform::sdl
+} // namespace blockshift::platform

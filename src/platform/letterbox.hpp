@@ -4,7 +4,7 @@
 // picture is equally tall, and the picture is centred with black bars around it.
 #include <cstdint>
 
-namespace blockshift::platform::sdl {
+namespace blockshift::platform {
 
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -31,4 +31,4 @@ ScreenPoint toScreen(const PixelRect& picture, int x, int y);
 
 bool contains(const PixelRect& r, int x, int y);
 
-} // namespace blockshift::platform::sdl
+} // namespace blockshift::platform
