@@ -12,6 +12,14 @@ namespace blockshift::platform {
 // 256 DAC entries of red, green, blue, six bits each (0 to 63).
 using DacPalette = std::array<std::uint8_t, 768>;
 
+// A DAC level at the eight bits of a screen's colours and a PNG palette: the six bits repeat
+// into the low two, so 0 stays black, 63 becomes full brightness (255) and every step keeps its
+// place. Bits 6 and 7 are no part of a level.
+constexpr std::uint8_t dacLevelTo8Bit(std::uint8_t v) {
+    v &= 0x3F;
+    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+
 // Columns x0..x1 of one screen row, bounds included; empty when x0 > x1.
 struct RowSpan {
     std::uint16_t x0 = kScreenWidth;

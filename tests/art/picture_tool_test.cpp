@@ -35,16 +35,16 @@ TEST(PictureTool, RoundTripsEveryBuiltPictureByteForByte) {
         // The PNG carries the game's palette, so a paint program shows the real colours.
         platform::IndexedImage image;
         ASSERT_EQ(platform::readIndexedPng(dir / "p.png", image), "");
-        EXPECT_EQ(image.palette[25 * 3], platform::dacToPngLevel(60));
-        EXPECT_EQ(image.palette[25 * 3 + 1], platform::dacToPngLevel(8));
+        EXPECT_EQ(image.palette[25 * 3], platform::dacLevelTo8Bit(60));
+        EXPECT_EQ(image.palette[25 * 3 + 1], platform::dacLevelTo8Bit(8));
     }
 }
 
 // The RGB levels (0 to 255) a paint program shows for palette entry `index`.
 std::array<std::uint8_t, 3> shown(std::uint8_t index) {
     const auto& e = data::gamePalette[index];
-    return {platform::dacToPngLevel(e[0]), platform::dacToPngLevel(e[1]),
-            platform::dacToPngLevel(e[2])};
+    return {platform::dacLevelTo8Bit(e[0]), platform::dacLevelTo8Bit(e[1]),
+            platform::dacLevelTo8Bit(e[2])};
 }
 
 // A picture's pixels as the rows of an RGB (or, with alpha, RGBA) PNG at 8 or 16 bits.
@@ -135,7 +135,7 @@ TEST(PictureTool, RefusesColoursOutsideThePictureColours) {
         if (std::string(c.file) == "pointer.png") {
             const auto red = data::gamePalette[48];
             for (int k = 0; k < 3; ++k)
-                rows[c.pixel * stride + k] = platform::dacToPngLevel(red[k]);
+                rows[c.pixel * stride + k] = platform::dacLevelTo8Bit(red[k]);
         } else {
             rows[c.pixel * stride + c.sample] = c.value;
         }

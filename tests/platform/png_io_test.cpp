@@ -19,11 +19,11 @@ TEST(DacLevels, MapOntoTheFullEightBitRangeAndBack) {
         std::uint8_t dac, png;
     } cases[] = {{0, 0}, {1, 4}, {16, 65}, {32, 130}, {62, 251}, {63, 255}};
     for (const Case& c : cases) {
-        EXPECT_EQ(dacToPngLevel(c.dac), c.png) << int(c.dac);
+        EXPECT_EQ(dacLevelTo8Bit(c.dac), c.png) << int(c.dac);
         EXPECT_EQ(pngLevelToDac(c.png), c.dac) << int(c.dac);
     }
     for (int v = 0; v < 64; ++v)
-        EXPECT_EQ(pngLevelToDac(dacToPngLevel(static_cast<std::uint8_t>(v))), v);
+        EXPECT_EQ(pngLevelToDac(dacLevelTo8Bit(static_cast<std::uint8_t>(v))), v);
 }
 
 DacPalette rampPalette() {

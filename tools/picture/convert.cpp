@@ -75,7 +75,7 @@ std::string colourIndices(const std::filesystem::path& png, const platform::Colo
                           Pixels& pixels) {
     const platform::DacPalette dac = gameDac();
     const auto level = [&dac](std::size_t i) {
-        return static_cast<std::uint16_t>(platform::dacToPngLevel(dac[i]) * 257);
+        return static_cast<std::uint16_t>(platform::dacLevelTo8Bit(dac[i]) * 257);
     };
     for (std::size_t at = 0; at < kPixels; ++at) {
         const auto& [r, g, b, a] = image.pixels[at];

@@ -155,9 +155,9 @@ std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_
         return "image size out of range";
     png_color colours[256];
     for (int i = 0; i < 256; ++i) {
-        colours[i].red = dacToPngLevel(dac[3 * i]);
-        colours[i].green = dacToPngLevel(dac[3 * i + 1]);
-        colours[i].blue = dacToPngLevel(dac[3 * i + 2]);
+        colours[i].red = dacLevelTo8Bit(dac[3 * i]);
+        colours[i].green = dacLevelTo8Bit(dac[3 * i + 1]);
+        colours[i].blue = dacLevelTo8Bit(dac[3 * i + 2]);
     }
     std::vector<png_bytep> rows(height);
     for (std::uint32_t y = 0; y < height; ++y)

@@ -12,10 +12,7 @@
 
 namespace blockshift::platform {
 
-constexpr std::uint8_t dacToPngLevel(std::uint8_t v) {
-    v &= 0x3F;
-    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
-}
+// An 8-bit level's top six bits: the inverse of dacLevelTo8Bit (platform/frame.hpp).
 constexpr std::uint8_t pngLevelToDac(std::uint8_t v) {
     return static_cast<std::uint8_t>(v >> 2);
 }

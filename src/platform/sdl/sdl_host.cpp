@@ -109,15 +109,10 @@ struct SdlHost::Impl {
     }
 
     void mapColours() {
-        // The DAC's six bits shown at eight, so 63 is full brightness.
-        auto level = [](std::uint8_t v) {
-            v &= 0x3F;
-            return static_cast<Uint8>((v << 2) | (v >> 4));
-        };
         const bool direct = surface->format->BytesPerPixel == 4;
         for (int i = 0; i < 256; ++i) {
-            const Uint8 r = level(palette[3 * i]), g = level(palette[3 * i + 1]),
-                        b = level(palette[3 * i + 2]);
+            const Uint8 r = dacLevelTo8Bit(palette[3 * i]), g = dacLevelTo8Bit(palette[3 * i + 1]),
+                        b = dacLevelTo8Bit(palette[3 * i + 2]);
             colours[i] = direct ? SDL_MapRGB(surface->format, r, g, b)
                                 : (0xFF000000u | Uint32{r} << 16 | Uint32{g} << 8 | b);
         }

@@ -178,15 +178,12 @@ void WebHost::present(const Frame& frame) {
     const FrameChanges& changes = frame.changes();
     if (!changes.any()) return;
     if (changes.palette) {
-        // The DAC's six bits shown at eight, so 63 is full brightness; RGBA bytes in memory.
+        // RGBA bytes in memory.
         const DacPalette& palette = frame.palette();
-        auto level = [](std::uint8_t v) {
-            v &= 0x3F;
-            return static_cast<std::uint32_t>((v << 2) | (v >> 4));
-        };
         for (int i = 0; i < 256; ++i) {
-            colours_[i] = level(palette[3 * i]) | level(palette[3 * i + 1]) << 8 |
-                          level(palette[3 * i + 2]) << 16 | 0xFF000000u;
+            colours_[i] = std::uint32_t{dacLevelTo8Bit(palette[3 * i])} |
+                          std::uint32_t{dacLevelTo8Bit(palette[3 * i + 1])} << 8 |
+                          std::uint32_t{dacLevelTo8Bit(palette[3 * i + 2])} << 16 | 0xFF000000u;
         }
     }
     const FrameBuffer& pixels = frame.pixels();
