@@ -103,8 +103,7 @@ EM_ASYNC_JS(int, js_store_file, (const char* name, const std::uint8_t* bytes, in
 class WebFileSystem final : public FileSystem {
   public:
     int openForReading(const std::filesystem::path& file) override {
-        const int id = standardFileSystem().openForReading(file);
-        return id < 0 ? -1 : id;
+        return standardFileSystem().openForReading(file);
     }
 
     int beginReplace(const std::filesystem::path& file) override {
