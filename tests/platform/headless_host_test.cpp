@@ -112,9 +112,9 @@ TEST_F(PcTest, CapturesHoldTheFrameAndPaletteOfTheirRefresh) {
     EXPECT_EQ(png.palette[16], 130);
     EXPECT_EQ(png.palette[17], 4);
 
-    EXPECT_EQ(HeadlessHost::saveRaw(dir / "now.raw", pc.frameBuffer()), "");
+    EXPECT_EQ(writeRawFrame(dir / "now.raw", pc.frameBuffer()), "");
     EXPECT_EQ(dir.read("now.raw")[screenOffset(3, 4)], 6);
-    EXPECT_NE(HeadlessHost::savePng(dir / "missing" / "x.png", pc.frameBuffer(), pc.dac()), "");
+    EXPECT_NE(writeIndexedPng(dir / "missing" / "x.png", pc.frameBuffer(), pc.dac()), "");
 }
 
 TEST_F(PcTest, TheLastFrameIsWholeWhenKeptOnlyAfterPresentsSomethingLookedAt) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "game/program.hpp"
+#include "platform/headless/png_io.hpp"
 #include "run/state_json.hpp"
 
 namespace blockshift::run {
@@ -16,9 +17,9 @@ Runner::Runner(const RunOptions& options)
 void Runner::capture(const Action& a, platform::HostEvents& pc) {
     std::string error;
     if (a.kind == ActionKind::Shot) {
-        error = platform::HeadlessHost::savePng(a.file, host_.lastFrame(), host_.lastPalette());
+        error = platform::writeIndexedPng(a.file, host_.lastFrame(), host_.lastPalette());
     } else if (a.kind == ActionKind::Dump) {
-        error = platform::HeadlessHost::saveRaw(a.file, host_.lastFrame());
+        error = platform::writeRawFrame(a.file, host_.lastFrame());
     } else {
         std::ofstream out(a.file, std::ios::trunc);
         writeStateJson(out, *game_, pc_.refreshes());

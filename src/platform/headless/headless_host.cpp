@@ -1,7 +1,5 @@
 #include "platform/headless/headless_host.hpp"
 
-#include <fstream>
-
 #include "platform/headless/png_io.hpp"
 #include "platform/posix/posix_file_system.hpp"
 
@@ -100,22 +98,9 @@ void HeadlessHost::captureAt(std::uint64_t refresh, Capture capture) {
 void HeadlessHost::captureAt(std::uint64_t refresh, std::filesystem::path file) {
     captureAt(refresh, [this, file = std::move(file)](const FrameBuffer& f, const DacPalette& p) {
         const std::string error =
-            file.extension() == ".png" ? savePng(file, f, p) : saveRaw(file, f);
+            file.extension() == ".png" ? writeIndexedPng(file, f, p) : writeRawFrame(file, f);
         if (!error.empty()) captureErrors_.push_back(error);
     });
-}
-
-std::string HeadlessHost::saveRaw(const std::filesystem::path& file, const FrameBuffer& frame) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(frame.data()),
-              static_cast<std::streamsize>(frame.size()));
-    out.close();
-    return out ? std::string{} : file.string() + ": cannot be written";
-}
-
-std::string HeadlessHost::savePng(const std::filesystem::path& file, const FrameBuffer& frame,
-                                  const DacPalette& palette) {
-    return writeIndexedPng(file, frame, palette);
 }
 
 FileSystem& HeadlessHost::fileSystem() {

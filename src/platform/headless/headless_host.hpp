@@ -65,10 +65,6 @@ class HeadlessHost : public Host {
     // ends in ".png", else the 64000 raw bytes. Errors are collected in captureErrors().
     void captureAt(std::uint64_t refresh, std::filesystem::path file);
     const std::vector<std::string>& captureErrors() const { return captureErrors_; }
-    // Empty string on success, else the reason.
-    static std::string saveRaw(const std::filesystem::path& file, const FrameBuffer& frame);
-    static std::string savePng(const std::filesystem::path& file, const FrameBuffer& frame,
-                               const DacPalette& palette);
 
     // --- Time, for tests: the clock moves on by `ns` without a yield point, like a stall.
     void advance(std::uint64_t ns) { now_ += ns; }

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 namespace blockshift::platform {
@@ -182,6 +183,14 @@ std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_
         std::filesystem::remove(file, ignored);
     }
     return error;
+}
+
+std::string writeRawFrame(const std::filesystem::path& file, const FrameBuffer& frame) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(frame.data()),
+              static_cast<std::streamsize>(frame.size()));
+    out.close();
+    return out ? std::string{} : file.string() + ": cannot be written";
 }
 
 std::string readIndexedPng(const std::filesystem::path& file, IndexedImage& image, bool* colour) {

@@ -41,6 +41,10 @@ inline std::string writeIndexedPng(const std::filesystem::path& file, const Fram
     return writeIndexedPng(file, frame.data(), kScreenWidth, kScreenHeight, dac);
 }
 
+// Writes the 64000 bytes of `frame` as they are. Returns an empty string on success, else what
+// went wrong.
+std::string writeRawFrame(const std::filesystem::path& file, const FrameBuffer& frame);
+
 // Reads an indexed PNG (any bit depth of 1 to 8, interlaced or not) into `image`. Returns an
 // empty string on success, else a one-line reason (not a PNG, not indexed, truncated, a pixel
 // outside the palette, larger than 4096 x 4096); `image` is then left empty. `colour`, when
