@@ -86,13 +86,8 @@ void writeEndCapture(const Game& game, const platform::Pc& pc, platform::sdl::Sd
     const std::string base = prefix;
     std::ofstream state(base + ".json", std::ios::trunc);
     run::writeStateJson(state, game, pc.refreshes());
-    const std::filesystem::path shot = host.saveScreenshot();
-    std::error_code ec;
-    if (!shot.empty()) {
-        std::filesystem::copy_file(shot, base + ".png",
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        std::filesystem::remove(shot, ec);
-    }
+    const std::string error = host.saveScreenshot(base + ".png");
+    if (!error.empty()) std::fprintf(stderr, "blockshift: no screenshot: %s\n", error.c_str());
 }
 
 } // namespace blockshift::app

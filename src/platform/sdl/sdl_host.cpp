@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/headless/png_io.hpp"
 #include "platform/posix/posix_file_system.hpp"
 #include "platform/sdl/display_connection.hpp"
 #include "platform/sdl/keyboard.hpp"
@@ -459,6 +460,10 @@ std::string SdlHost::videoDriver() const {
 
 std::filesystem::path SdlHost::saveScreenshot() {
     return writeScreenshot(impl_->directory, impl_->frame, impl_->palette);
+}
+
+std::string SdlHost::saveScreenshot(const std::filesystem::path& file) {
+    return writeIndexedPng(file, impl_->frame, impl_->palette);
 }
 
 } // namespace blockshift::platform::sdl

@@ -55,6 +55,8 @@ class SdlHost final : public Host {
     // F12: writes the last presented frame as an indexed PNG into directory(); returns the file,
     // or an empty path when it could not be written.
     std::filesystem::path saveScreenshot();
+    // The same frame as an indexed PNG at `file`; empty string on success, else the reason.
+    std::string saveScreenshot(const std::filesystem::path& file);
 
   private:
     struct Impl;
