@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/palette.hpp"
+#include "platform/game_dac.hpp"
 #include "platform/host.hpp"
 #include "platform/sdl/sdl_host.hpp"
 
@@ -108,14 +108,6 @@ inline void pushButton(bool down, Uint8 button, int x, int y) {
     e.button.x = x;
     e.button.y = y;
     push(e);
-}
-
-inline DacPalette gameDac() {
-    DacPalette dac{};
-    for (int i = 0; i < 256; ++i) {
-        for (int c = 0; c < 3; ++c) dac[3 * i + c] = data::gamePalette[i][c];
-    }
-    return dac;
 }
 
 inline std::uint32_t rgb(const DacPalette& dac, int i) {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "art.hpp"
-#include "data/palette.hpp"
 #include "display/pictures.hpp"
 #include "icon.hpp"
 #include "planar.hpp"
+#include "platform/game_dac.hpp"
 #include "platform/headless/png_io.hpp"
 #include "preview.hpp"
 
@@ -52,9 +52,6 @@ bool writeFile(const std::filesystem::path& path, const art::Canvas& canvas) {
 }
 
 int writeIcons(const std::filesystem::path& dir) {
-    platform::DacPalette dac{};
-    for (std::size_t i = 0; i < 256; ++i)
-        for (std::size_t k = 0; k < 3; ++k) dac[i * 3 + k] = data::gamePalette[i][k];
     for (const int size : art::kIconSizes) {
         const std::string side = std::to_string(size);
         const auto folder = dir / (side + "x" + side) / "apps";
@@ -62,7 +59,7 @@ int writeIcons(const std::filesystem::path& dir) {
         const auto pixels = art::drawIcon(size);
         const std::string problem =
             platform::writeIndexedPng(folder / "blockshift.png", pixels.data(), std::uint32_t(size),
-                                      std::uint32_t(size), dac);
+                                      std::uint32_t(size), platform::gameDac());
         if (!problem.empty()) {
             std::fprintf(stderr, "blockshift-artgen: %s\n", problem.c_str());
             return 1;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "data/palette.hpp"
 #include "display/pictures.hpp"
+#include "platform/game_dac.hpp"
 #include "platform/headless/png_io.hpp"
 
 namespace blockshift::art {
@@ -14,13 +14,6 @@ namespace {
 
 using Screen = std::array<std::uint8_t, kWidth * kHeight>;
 
-platform::DacPalette dac() {
-    platform::DacPalette p{};
-    for (std::size_t i = 0; i < 256; ++i)
-        for (std::size_t k = 0; k < 3; ++k) p[i * 3 + k] = data::gamePalette[i][k];
-    return p;
-}
-
 std::string save(const std::filesystem::path& file, const Screen& s) {
     constexpr int kScale = 3;
     std::vector<std::uint8_t> big(std::size_t(kWidth * kHeight * kScale * kScale));
@@ -28,7 +21,8 @@ std::string save(const std::filesystem::path& file, const Screen& s) {
         for (int x = 0; x < kWidth * kScale; ++x)
             big[std::size_t(y * kWidth * kScale + x)] =
                 s[std::size_t((y / kScale) * kWidth + x / kScale)];
-    return platform::writeIndexedPng(file, big.data(), kWidth * kScale, kHeight * kScale, dac());
+    return platform::writeIndexedPng(file, big.data(), kWidth * kScale, kHeight * kScale,
+                                     platform::gameDac());
 }
 
 } // namespace

@@ -6,20 +6,13 @@
 #include <iterator>
 #include <vector>
 
-#include "data/palette.hpp"
 #include "planar.hpp"
+#include "platform/game_dac.hpp"
 #include "platform/headless/png_io.hpp"
 
 namespace blockshift::picture {
 
 namespace {
-
-platform::DacPalette gameDac() {
-    platform::DacPalette dac{};
-    for (std::size_t i = 0; i < 256; ++i)
-        for (std::size_t k = 0; k < 3; ++k) dac[i * 3 + k] = data::gamePalette[i][k];
-    return dac;
-}
 
 std::string name(const std::filesystem::path& p) {
     return p.string();
@@ -63,7 +56,7 @@ std::string planarToPng(const std::filesystem::path& planar, const std::filesyst
     PlanarFile file{};
     std::copy_n(bytes.begin(), kFileBytes, reinterpret_cast<char*>(file.data()));
     const Pixels pixels = decodePlanar(file);
-    return platform::writeIndexedPng(png, pixels.data(), 320, 200, gameDac());
+    return platform::writeIndexedPng(png, pixels.data(), 320, 200, platform::gameDac());
 }
 
 namespace {
@@ -73,7 +66,7 @@ namespace {
 // lower index wins.
 std::string colourIndices(const std::filesystem::path& png, const platform::ColourImage& image,
                           Pixels& pixels) {
-    const platform::DacPalette dac = gameDac();
+    const platform::DacPalette dac = platform::gameDac();
     const auto level = [&dac](std::size_t i) {
         return static_cast<std::uint16_t>(platform::dacLevelTo8Bit(dac[i]) * 257);
     };

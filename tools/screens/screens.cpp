@@ -20,7 +20,6 @@
 #include "core/scrambler.hpp"
 #include "data/best_times_text.hpp"
 #include "data/levels.hpp"
-#include "data/palette.hpp"
 #include "data/record_texts.hpp"
 #include "data/texts.hpp"
 #include "display/blitters.hpp"
@@ -35,6 +34,7 @@
 #include "game/commands.hpp"
 #include "game/game.hpp"
 #include "game/hourglass.hpp"
+#include "platform/game_dac.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/headless/png_io.hpp"
 #include "platform/pc.hpp"
@@ -51,13 +51,6 @@ std::filesystem::path artDir() {
 std::filesystem::path outDir() {
     const char* dir = std::getenv("BLOCKSHIFT_SCREENS_DIR");
     return dir != nullptr ? std::filesystem::path(dir) : artDir().parent_path() / "screens";
-}
-
-platform::DacPalette dac() {
-    platform::DacPalette p{};
-    for (std::size_t i = 0; i < 256; ++i)
-        for (std::size_t c = 0; c < 3; ++c) p[3 * i + c] = data::gamePalette[i][c];
-    return p;
 }
 
 // writeIndexedPng's failures to write name the file.
@@ -90,7 +83,7 @@ struct Screens {
         records::resetBestTimes(g);
     }
     // The screen as it is, and three times as large to look at.
-    void save(const std::string& name, const platform::DacPalette& palette = dac()) {
+    void save(const std::string& name, const platform::DacPalette& palette = platform::gameDac()) {
         write(out / (name + ".png"), g.screen().data(), kScreenWidth, kScreenHeight, palette);
         constexpr unsigned k = 3;
         std::vector<std::uint8_t> big(kScreenBytes * k * k);
@@ -163,7 +156,7 @@ void Screens::render() {
         save(n + "_play_keys");
         // The same as players with each of the common colour-vision deficiencies see it.
         for (const auto& d : screens::kDeficiencies)
-            save(n + "_play_keys_" + d.name, screens::simulated(dac(), d));
+            save(n + "_play_keys_" + d.name, screens::simulated(platform::gameDac(), d));
 
         // Half-way through a slide: a row in levels 1 and 4, a column in levels 2 and 3, with
         // the moving marker highlighted.
