@@ -1,8 +1,12 @@
 #include "journaling.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "cli/cli.hpp"
 #include "game/game.hpp"
@@ -43,14 +47,19 @@ bool Journaling::prepare(const Options& options, std::string& error) {
     }
     if (!options.record.empty()) {
         recordFile_ = options.record;
-        std::error_code ec;
-        // A recording never takes the place of a file, another recording least of all.
-        if (std::filesystem::exists(recordFile_, ec) || ec) {
+        // A recording never takes the place of a file, another recording least of all: the
+        // name is made exclusively, so neither a file that appears after a check nor a
+        // symbolic link to somewhere else can be written through.
+        const int fd = ::open(recordFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) {
             error = recordFile_.string() + " exists already; record into a new file";
             return false;
         }
-        out_.open(recordFile_, std::ios::out | std::ios::trunc);
-        if (!out_) {
+        if (fd >= 0) {
+            ::close(fd);
+            out_.open(recordFile_, std::ios::out | std::ios::trunc);
+        }
+        if (!out_.is_open()) {
             error = recordFile_.string() + " cannot be written";
             return false;
         }
