@@ -89,17 +89,21 @@ TEST_F(PcTest, TheRefreshLimitEndsTheProgramWithHostStop) {
     EXPECT_EQ(host.presented(), 100u);
 }
 
-TEST_F(PcTest, CapturesHoldTheFrameAndPaletteOfTheirRefresh) {
+TEST_F(PcTest, APresentWritesAsAPngInItsPaletteAndAsRawBytes) {
     pc.out(kDacWriteIndex, 5);
     for (std::uint8_t v : {63, 32, 1}) pc.out(kDacData, v);
     pc.frameBuffer()[screenOffset(3, 4)] = 5;
-    host.captureAt(2, dir / "two.png");
-    host.captureAt(2, dir / "two.raw");
+    std::vector<std::string> errors;
+    host.onPresent([&](std::uint64_t n, const FrameBuffer& f, const DacPalette& p, bool) {
+        if (n != 2) return;
+        errors.push_back(writeIndexedPng(dir / "two.png", f, p));
+        errors.push_back(writeRawFrame(dir / "two.raw", f));
+    });
     pc.waitRetrace();
     pc.waitRetrace();
     pc.frameBuffer()[screenOffset(3, 4)] = 6;
     pc.waitRetrace();
-    EXPECT_TRUE(host.captureErrors().empty());
+    EXPECT_EQ(errors, (std::vector<std::string>{"", ""}));
 
     const std::vector<std::uint8_t> raw = dir.read("two.raw");
     ASSERT_EQ(raw.size(), kScreenBytes);

@@ -1,6 +1,5 @@
 #include "platform/headless/headless_host.hpp"
 
-#include "platform/headless/png_io.hpp"
 #include "platform/posix/posix_file_system.hpp"
 
 namespace blockshift::platform {
@@ -48,14 +47,6 @@ void HeadlessHost::sleepUntil(std::uint64_t when) {
 }
 
 void HeadlessHost::pump(HostEvents& sink) {
-    if (presented_ == 0) {
-        // Captures of refresh 0: the screen before any present.
-        static const FrameBuffer blank{};
-        static const DacPalette black{};
-        for (auto it = captures_.begin(); it != captures_.end() && it->first == 0;
-             it = captures_.erase(it))
-            it->second(blank, black);
-    }
     shiftHold_.release(sink);
     // An action may schedule more for the same refresh; those run in this pump too.
     for (auto it = schedule_.begin(); it != schedule_.end() && it->first <= presented_;
@@ -86,21 +77,6 @@ void HeadlessHost::present(const Frame& frame) {
         for (auto& listener : listeners_)
             listener(presented_, frame.pixels(), frame.palette(), changed);
     }
-    for (auto it = captures_.begin(); it != captures_.end() && it->first <= presented_;
-         it = captures_.erase(it))
-        it->second(frame.pixels(), frame.palette());
-}
-
-void HeadlessHost::captureAt(std::uint64_t refresh, Capture capture) {
-    captures_.emplace(refresh, std::move(capture));
-}
-
-void HeadlessHost::captureAt(std::uint64_t refresh, std::filesystem::path file) {
-    captureAt(refresh, [this, file = std::move(file)](const FrameBuffer& f, const DacPalette& p) {
-        const std::string error =
-            file.extension() == ".png" ? writeIndexedPng(file, f, p) : writeRawFrame(file, f);
-        if (!error.empty()) captureErrors_.push_back(error);
-    });
 }
 
 FileSystem& HeadlessHost::fileSystem() {

@@ -57,14 +57,6 @@ class HeadlessHost : public Host {
     // Called at every present, after lastFrame() has been updated; `changed` tells whether the
     // frame or the palette differs from the last present that anything looked at.
     void onPresent(PresentListener listener) { listeners_.push_back(std::move(listener)); }
-    // Calls `capture` with the frame and palette of present number R (counted from 1) when it
-    // happens; for R = 0, with the blank screen of before the first present, at the first pump.
-    using Capture = std::function<void(const FrameBuffer& frame, const DacPalette& palette)>;
-    void captureAt(std::uint64_t refresh, Capture capture);
-    // Writes the frame of present number R: an indexed PNG in that moment's palette when `file`
-    // ends in ".png", else the 64000 raw bytes. Errors are collected in captureErrors().
-    void captureAt(std::uint64_t refresh, std::filesystem::path file);
-    const std::vector<std::string>& captureErrors() const { return captureErrors_; }
 
     // --- Time, for tests: the clock moves on by `ns` without a yield point, like a stall.
     void advance(std::uint64_t ns) { now_ += ns; }
@@ -90,8 +82,6 @@ class HeadlessHost : public Host {
     FrameBuffer frame_{};
     DacPalette palette_{};
     std::vector<PresentListener> listeners_;
-    std::multimap<std::uint64_t, Capture> captures_; // equal keys keep their insertion order
-    std::vector<std::string> captureErrors_;
 };
 
 } // namespace blockshift::platform
