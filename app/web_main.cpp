@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "display/pictures.hpp"
 #include "game/game.hpp"
 #include "game/program.hpp"
 #include "platform/pc.hpp"
@@ -18,8 +19,6 @@ namespace {
 using blockshift::platform::web::WebHost;
 
 constexpr const char* kFolder = "/blockshift";
-constexpr const char* kPictures[] = {"qtiles.vga",  "qwins.vga",   "qlevel1.vga",
-                                     "qlevel2.vga", "qlevel3.vga", "qlevel4.vga"};
 
 WebHost* theHost = nullptr;
 blockshift::Game* theGame = nullptr;
@@ -67,7 +66,8 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* blockshift_palette() {
 
 int main() {
     const bool storage =
-        blockshift::platform::web::loadFiles(kFolder, kPictures, std::size(kPictures));
+        blockshift::platform::web::loadFiles(kFolder, blockshift::display::kPictureFiles.data(),
+                                             blockshift::display::kPictureFiles.size());
     auto host = std::make_unique<WebHost>(kFolder);
     blockshift::platform::Pc pc(*host);
     // All of the game's state, allocated once before it starts.

@@ -32,9 +32,6 @@
 namespace blockshift::fuzz {
 namespace {
 
-const char* const kNames[] = {"qtiles.vga",  "qwins.vga",   "qlevel1.vga",
-                              "qlevel2.vga", "qlevel3.vga", "qlevel4.vga"};
-
 struct Rig : GameRig {
     Rig() : GameRig("pictures") {}
     std::unique_ptr<FrameBuffer> before = std::make_unique<FrameBuffer>();
@@ -132,19 +129,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choice = in.byte();
     const std::span<const std::uint8_t> file(data + size - in.left(), in.left());
     rig.servePictures();
-    rig.files.files[kNames[role]] = file;
+    rig.files.files[display::kPictureFiles[role]] = file;
 
     // The input's picture goes through the real loading; the others are copied in converted.
     Game& g = rig.fresh();
     auto& pictures = g.pictures;
     rig.copyPictures(g, choice % 4);
     if (role == 0) {
-        display::readPictureFile(g, kNames[0]);
+        display::readPictureFile(g, display::kPictureFiles[0]);
         display::convertPicture(
             g, std::span<std::uint8_t, kScreenBytes>(pictures.tileSheet.data(), kScreenBytes));
         checkConverted(file, choice, pictures.tileSheet.data());
     } else if (role == 1) {
-        display::readPictureFile(g, kNames[1]);
+        display::readPictureFile(g, display::kPictureFiles[1]);
         display::convertPicture(g, pictures.winSheet);
         checkConverted(file, choice, pictures.winSheet.data());
     }

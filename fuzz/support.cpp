@@ -37,8 +37,7 @@ std::map<std::string, Bytes> builtPictures() {
     const char* dir = std::getenv("BLOCKSHIFT_ART_DIR");
     const std::filesystem::path art = dir ? dir : BLOCKSHIFT_FUZZ_ART_DIR;
     std::map<std::string, Bytes> pictures;
-    for (const char* name :
-         {"qtiles.vga", "qwins.vga", "qlevel1.vga", "qlevel2.vga", "qlevel3.vga", "qlevel4.vga"}) {
+    for (const char* name : display::kPictureFiles) {
         std::ifstream in(art / name, std::ios::binary);
         Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (bytes.empty()) fail("the built pictures are missing (set BLOCKSHIFT_ART_DIR)");

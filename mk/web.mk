@@ -2,7 +2,7 @@
 # machine, `make web-test` (part of `make test`) drives it in headless Chromium.
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8640
-WEB_PICTURES := qtiles.vga qwins.vga qlevel1.vga qlevel2.vga qlevel3.vga qlevel4.vga
+WEB_PICTURES := *.vga # all the art generator drew, as `make play` copies them
 # Debian's emscripten runs offline with its own node modules; its system libraries are built
 # once into a cache of the build's own, as the shipped one is read-only.
 WEB_ENV := NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE= EM_CACHE=$(CURDIR)/$(WEB_BUILD)/em-cache
