@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "cli/cli.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "platform/pc.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "run/state_json.hpp"

@@ -6,7 +6,7 @@
 
 #include "cli/cli.hpp"
 #include "cli/picture_files.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/program.hpp"
 #include "journaling.hpp"
 #include "options.hpp"

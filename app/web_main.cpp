@@ -7,7 +7,7 @@
 #include <string>
 
 #include "display/pictures.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/program.hpp"
 #include "platform/pc.hpp"
 #include "platform/web/web_file_system.hpp"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench_common.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/program.hpp"
 #include "platform/pc.hpp"
 #include "platform/schedule.hpp"

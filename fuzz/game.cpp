@@ -11,7 +11,7 @@
 #include "data/buttons.hpp"
 #include "data/levels.hpp"
 #include "data/targets.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/program.hpp"
 #include "game_input.hpp"
 #include "platform/posix/posix_file_system.hpp"

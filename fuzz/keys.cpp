@@ -10,7 +10,7 @@
 #include <deque>
 
 #include "data/types.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "input/keyboard.hpp"
 #include "platform/pc.hpp"
 #include "platform/sdl/keyboard.hpp"

@@ -22,7 +22,7 @@
 #include "display/slide.hpp"
 #include "display/text.hpp"
 #include "display/video.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/hourglass.hpp"
 #include "game/level_setup.hpp"
 #include "platform/headless/headless_host.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "platform/file_system.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"

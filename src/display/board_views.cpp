@@ -5,7 +5,7 @@
 #include "data/board_views.hpp"
 #include "data/tiles.hpp"
 #include "display/blitters.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::display {
 

@@ -2,7 +2,7 @@
 
 #include "data/buttons.hpp"
 #include "display/blitters.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::display {
 

@@ -1,7 +1,7 @@
 #include "display/markers.hpp"
 
 #include "display/blitters.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::display {
 

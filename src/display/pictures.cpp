@@ -1,6 +1,6 @@
 #include "display/pictures.hpp"
 
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::display {
 

@@ -4,7 +4,7 @@
 
 #include "data/font.hpp"
 #include "display/blitters.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::display {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::display {
 

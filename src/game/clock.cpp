@@ -1,7 +1,7 @@
 #include "game/clock.hpp"
 
 #include "display/digits.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "input/keyboard.hpp"
 
 namespace blockshift::game {

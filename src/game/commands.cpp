@@ -7,7 +7,7 @@
 #include "display/board_views.hpp"
 #include "display/buttons.hpp"
 #include "display/digits.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/level_setup.hpp"
 #include "input/keyboard.hpp"
 #include "input/pointer.hpp"

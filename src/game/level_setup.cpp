@@ -7,7 +7,7 @@
 #include "display/pictures.hpp"
 #include "display/video.hpp"
 #include "game/commands.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "input/pointer.hpp"
 #include "records/best_times.hpp"
 

@@ -3,7 +3,7 @@
 #include "display/pictures.hpp"
 #include "display/video.hpp"
 #include "game/clock.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/level_setup.hpp"
 #include "game/state_machine.hpp"
 #include "input/device_choice.hpp"

@@ -7,7 +7,7 @@
 #include "display/slide.hpp"
 #include "display/video.hpp"
 #include "game/clock.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/hourglass.hpp"
 #include "game/state_machine.hpp"
 #include "input/pointer.hpp"

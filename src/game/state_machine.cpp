@@ -15,7 +15,7 @@
 #include "display/video.hpp"
 #include "game/clock.hpp"
 #include "game/commands.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/hourglass.hpp"
 #include "input/move_selection.hpp"
 #include "input/pointer.hpp"

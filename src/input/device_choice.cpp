@@ -3,7 +3,7 @@
 #include "data/texts.hpp"
 #include "display/text.hpp"
 #include "display/video.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "input/pointer.hpp"
 #include "input/text_entry.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::input {
 

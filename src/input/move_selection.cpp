@@ -3,7 +3,7 @@
 #include "data/zones.hpp"
 #include "display/markers.hpp"
 #include "game/commands.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "input/keyboard.hpp"
 
 namespace blockshift::input {

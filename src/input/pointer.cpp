@@ -5,7 +5,7 @@
 #include "data/pointer_image.hpp"
 #include "display/blitters.hpp"
 #include "display/video.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::input {
 

@@ -1,7 +1,7 @@
 #include "input/text_entry.hpp"
 
 #include "display/text.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "input/keyboard.hpp"
 #include "input/pointer.hpp"
 

@@ -5,7 +5,7 @@
 #include "display/blitters.hpp"
 #include "display/digits.hpp"
 #include "display/text.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "input/text_entry.hpp"
 
 namespace blockshift::records {

@@ -4,7 +4,7 @@
 #include "display/blitters.hpp"
 #include "display/board_views.hpp"
 #include "display/text.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "input/text_entry.hpp"
 #include "records/save_file.hpp"
 

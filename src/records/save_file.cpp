@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/font.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::records {
 

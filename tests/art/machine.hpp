@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"
 

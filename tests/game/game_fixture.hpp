@@ -10,7 +10,7 @@
 #include "display/blitters.hpp"
 #include "display/pictures.hpp"
 #include "display/video.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/level_setup.hpp"
 #include "game/program.hpp"
 #include "platform/headless/headless_host.hpp"

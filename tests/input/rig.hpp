@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "game/clock.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "platform/file_system.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"

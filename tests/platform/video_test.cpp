@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "platform/schedule.hpp"
 #include "platform_fixture.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"
 #include "run/player.hpp"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "data/best_times_text.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::run {
 

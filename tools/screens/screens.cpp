@@ -32,7 +32,7 @@
 #include "display/text.hpp"
 #include "game/clock.hpp"
 #include "game/commands.hpp"
-#include "game/game.hpp"
+#include "state/game.hpp"
 #include "game/hourglass.hpp"
 #include "platform/game_dac.hpp"
 #include "platform/headless/headless_host.hpp"
