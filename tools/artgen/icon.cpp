@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "art.hpp"
+#include "look.hpp"
 #include "data/board_views.hpp"
 #include "data/targets.hpp"
 
@@ -30,6 +31,9 @@ constexpr Plan kPlans[] = {
     {0, 0, 4},  // 256
 };
 static_assert(std::size(kPlans) == std::size(kIconSizes));
+
+// The plate behind the opaque icons: the deep blue of the game's panels.
+constexpr int kIconBackground = colour::kNight;
 
 } // namespace
 
@@ -61,6 +65,29 @@ std::vector<std::uint8_t> drawIcon(int size) {
         for (int x = 0; x < size; ++x)
             pixels[std::size_t(y) * size + x] =
                 static_cast<std::uint8_t>(small.at(x / plan->scale, y / plan->scale));
+    return pixels;
+}
+
+std::vector<std::uint8_t> drawWebIcon(const WebIcon& icon) {
+    // The largest desktop size that, enlarged a whole number of times, fits the motif's room:
+    // the whole side, or the square inside the mask's circle (side 0.8 / sqrt 2).
+    const int room = icon.maskable ? icon.size * 4 / 7 : icon.size;
+    int source = kIconSizes[0];
+    int scale = 1;
+    for (const int s : kIconSizes)
+        for (int k = 1; k * s <= room; ++k)
+            if (k * s > scale * source) source = s, scale = k;
+    const auto motif = drawIcon(source);
+    const int side = source * scale;
+    const int margin = (icon.size - side) / 2;
+    const int background = icon.opaque ? kIconBackground : 0;
+    std::vector<std::uint8_t> pixels(std::size_t(icon.size) * icon.size,
+                                     static_cast<std::uint8_t>(background));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const std::uint8_t p = motif[std::size_t(y / scale) * source + x / scale];
+            if (p != 0) pixels[std::size_t(margin + y) * icon.size + margin + x] = p;
+        }
     return pixels;
 }
 

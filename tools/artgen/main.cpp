@@ -1,10 +1,12 @@
 // blockshift-artgen OUTDIR [--preview DIR]
 // blockshift-artgen --icons DIR
+// blockshift-artgen --web-icons DIR
 // Draws the six pictures and writes them as planar picture files into OUTDIR. With --preview it
 // also writes each picture as an indexed PNG three times enlarged, for looking at (the screens
 // composed from them come from blockshift-screens). With --icons it
 // writes the program's icon at every size as DIR/SIZExSIZE/apps/blockshift.png, the layout of a
-// desktop's icon theme.
+// desktop's icon theme. With --web-icons it writes the web page's icons (icon.hpp's kWebIcons)
+// into DIR.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -51,29 +53,37 @@ bool writeFile(const std::filesystem::path& path, const art::Canvas& canvas) {
     return true;
 }
 
+bool writeIcon(const std::filesystem::path& file, const std::vector<std::uint8_t>& pixels,
+               int size) {
+    const std::string problem = platform::writeIndexedPng(
+        file, pixels.data(), std::uint32_t(size), std::uint32_t(size), platform::gameDac());
+    if (!problem.empty()) std::fprintf(stderr, "blockshift-artgen: %s\n", problem.c_str());
+    return problem.empty();
+}
+
 int writeIcons(const std::filesystem::path& dir) {
     for (const int size : art::kIconSizes) {
         const std::string side = std::to_string(size);
         const auto folder = dir / (side + "x" + side) / "apps";
         std::filesystem::create_directories(folder);
-        const auto pixels = art::drawIcon(size);
-        const std::string problem =
-            platform::writeIndexedPng(folder / "blockshift.png", pixels.data(), std::uint32_t(size),
-                                      std::uint32_t(size), platform::gameDac());
-        if (!problem.empty()) {
-            std::fprintf(stderr, "blockshift-artgen: %s\n", problem.c_str());
-            return 1;
-        }
+        if (!writeIcon(folder / "blockshift.png", art::drawIcon(size), size)) return 1;
     }
+    return 0;
+}
+
+int writeWebIcons(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    for (const auto& icon : art::kWebIcons)
+        if (!writeIcon(dir / icon.name, art::drawWebIcon(icon), icon.size)) return 1;
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--icons") {
+    if (argc == 3 && (std::string(argv[1]) == "--icons" || std::string(argv[1]) == "--web-icons")) {
         try {
-            return writeIcons(argv[2]);
+            return std::string(argv[1]) == "--icons" ? writeIcons(argv[2]) : writeWebIcons(argv[2]);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "blockshift-artgen: %s\n", e.what());
             return 1;
@@ -81,7 +91,8 @@ int main(int argc, char** argv) {
     }
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
         std::fprintf(stderr, "usage: blockshift-artgen OUTDIR [--preview DIR]\n"
-                             "       blockshift-artgen --icons DIR\n");
+                             "       blockshift-artgen --icons DIR\n"
+                             "       blockshift-artgen --web-icons DIR\n");
         return 2;
     }
     try {
