@@ -74,6 +74,29 @@ TEST(IndexedPng, WriteFailureIsReportedAndLeavesNoFile) {
     EXPECT_TRUE(dir.entries().empty());
 }
 
+// A screenshot's name is made exclusively: a link planted under it, dangling or to a file
+// elsewhere, is refused as taken and nothing outside is touched.
+TEST(IndexedPng, ANewPictureNeverGoesThroughALink) {
+    TempDir dir, outside;
+    outside.write("victim", {1, 2, 3});
+    std::filesystem::create_symlink(outside / "victim", dir / "a.png");
+    std::filesystem::create_symlink(outside / "made.png", dir / "b.png");
+    const FrameBuffer frame{};
+    for (const char* name : {"a.png", "b.png"}) {
+        bool taken = false;
+        EXPECT_EQ(writeNewIndexedPng(dir / name, frame, DacPalette{}, &taken),
+                  (dir / name).string() + ": exists already");
+        EXPECT_TRUE(taken);
+    }
+    EXPECT_EQ(outside.read("victim"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(outside.entries(), std::vector<std::string>{"victim"});
+    bool taken = true;
+    EXPECT_EQ(writeNewIndexedPng(dir / "c.png", frame, DacPalette{}, &taken), "");
+    EXPECT_FALSE(taken);
+    IndexedImage image;
+    EXPECT_EQ(readIndexedPng(dir / "c.png", image), "");
+}
+
 TEST(IndexedPng, ReadsLowBitDepthsAndInterlacedFiles) {
     TempDir dir;
     // 4 x 2 pixels at 4 bits: indices 1 2 3 4 / 5 6 7 8.

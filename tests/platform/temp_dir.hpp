@@ -2,6 +2,7 @@
 // A fresh folder under the system's temporary directory, removed with everything in it.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -48,5 +49,9 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+// Runs `check` with the rights of an account that owns nothing (in a child process, when this
+// one is root, who may read and write everything), and returns what it returned.
+bool asUnprivileged(const std::function<bool()>& check);
 
 } // namespace blockshift::testing

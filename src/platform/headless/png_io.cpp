@@ -2,11 +2,14 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
+
+#include <unistd.h>
+
+#include "platform/posix/open_file.hpp"
 
 namespace blockshift::platform {
 
@@ -57,6 +60,51 @@ bool encode(std::FILE* f, png_bytepp rows, std::uint32_t width, std::uint32_t he
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+void toPngColours(const DacPalette& dac, png_color* colours) {
+    for (int i = 0; i < 256; ++i) {
+        colours[i].red = dacLevelTo8Bit(dac[3 * i]);
+        colours[i].green = dacLevelTo8Bit(dac[3 * i + 1]);
+        colours[i].blue = dacLevelTo8Bit(dac[3 * i + 2]);
+    }
+}
+
+// Encodes into a new file: a replacement renamed over `file`, or with `exclusive` the name
+// itself made exclusively (a taken name sets `taken`). Nothing half written stays.
+std::string writePng(const std::filesystem::path& file, png_bytepp rows, std::uint32_t width,
+                     std::uint32_t height, const png_color* colours, bool exclusive,
+                     bool* taken) {
+    posix::Replacement replacement;
+    posix::Fd created;
+    std::string error;
+    if (exclusive) {
+        created = posix::createNew(file, error, taken);
+        if (!created) return error;
+    } else if (!replacement.begin(file, error)) {
+        return error;
+    }
+    // The stream writes through a duplicate of the descriptor, which its owner keeps to sync
+    // and close.
+    const int owned = exclusive ? created.get() : replacement.fd();
+    const int duplicate = ::dup(owned);
+    std::FILE* out = duplicate < 0 ? nullptr : ::fdopen(duplicate, "wb");
+    if (!out) {
+        const int why = errno;
+        if (duplicate >= 0) ::close(duplicate);
+        if (exclusive) ::unlink(file.c_str());
+        return posix::failure(file, why);
+    }
+    PngContext context;
+    if (!encode(out, rows, width, height, colours, context))
+        error = file.string() + ": " + (context.message[0] ? context.message : "write failed");
+    else if (std::fflush(out) != 0 || std::ferror(out))
+        error = posix::failure(file, errno);
+    std::fclose(out);
+    if (!exclusive) return error.empty() ? replacement.commit() : error;
+    if (error.empty() && !created.close()) error = posix::failure(file, errno);
+    if (!error.empty()) ::unlink(file.c_str());
+    return error;
 }
 
 struct Header {
@@ -121,8 +169,12 @@ struct Reader {
     }
     // "" when the file is open and is a PNG, else the reason with the file's name.
     std::string open(const std::filesystem::path& file) {
-        in.f = std::fopen(file.string().c_str(), "rb");
-        if (!in.f) return file.string() + ": " + std::strerror(errno);
+        std::string error;
+        posix::Fd fd = posix::openRegular(file, error);
+        if (!fd) return error;
+        in.f = ::fdopen(fd.get(), "rb");
+        if (!in.f) return posix::failure(file, errno);
+        fd.release();
         png_byte signature[8];
         if (std::fread(signature, 1, 8, in.f) != 8 || png_sig_cmp(signature, 0, 8) != 0)
             return file.string() + ": not a PNG file";
@@ -155,42 +207,27 @@ std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
         return "image size out of range";
     png_color colours[256];
-    for (int i = 0; i < 256; ++i) {
-        colours[i].red = dacLevelTo8Bit(dac[3 * i]);
-        colours[i].green = dacLevelTo8Bit(dac[3 * i + 1]);
-        colours[i].blue = dacLevelTo8Bit(dac[3 * i + 2]);
-    }
+    toPngColours(dac, colours);
     std::vector<png_bytep> rows(height);
     for (std::uint32_t y = 0; y < height; ++y)
         rows[y] = const_cast<png_bytep>(indices + std::size_t{y} * width);
 
-    std::string error;
-    {
-        File out;
-        out.f = std::fopen(file.string().c_str(), "wb");
-        if (!out.f) return file.string() + ": " + std::strerror(errno);
-        PngContext context;
-        if (!encode(out.f, rows.data(), width, height, colours, context))
-            error = file.string() + ": " + (context.message[0] ? context.message : "write failed");
-        else if (std::fflush(out.f) != 0 || std::ferror(out.f))
-            error = file.string() + ": " + std::strerror(errno);
-        if (std::fclose(out.f) != 0 && error.empty())
-            error = file.string() + ": " + std::strerror(errno);
-        out.f = nullptr;
-    }
-    if (!error.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-    }
-    return error;
+    return writePng(file, rows.data(), width, height, colours, false, nullptr);
+}
+
+std::string writeNewIndexedPng(const std::filesystem::path& file, const FrameBuffer& frame,
+                               const DacPalette& dac, bool* taken) {
+    if (taken) *taken = false;
+    png_color colours[256];
+    toPngColours(dac, colours);
+    std::vector<png_bytep> rows(kScreenHeight);
+    for (std::uint32_t y = 0; y < kScreenHeight; ++y)
+        rows[y] = const_cast<png_bytep>(frame.data() + std::size_t{y} * kScreenWidth);
+    return writePng(file, rows.data(), kScreenWidth, kScreenHeight, colours, true, taken);
 }
 
 std::string writeRawFrame(const std::filesystem::path& file, const FrameBuffer& frame) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(frame.data()),
-              static_cast<std::streamsize>(frame.size()));
-    out.close();
-    return out ? std::string{} : file.string() + ": cannot be written";
+    return posix::replaceFile(file, frame);
 }
 
 std::string readIndexedPng(const std::filesystem::path& file, IndexedImage& image, bool* colour) {

@@ -31,8 +31,9 @@ struct IndexedImage {
 };
 
 // Writes `indices` (width * height bytes, row by row) as an 8-bit indexed PNG whose 256
-// palette entries are `dac` shown at 8 bits. Returns an empty string on success, else what
-// went wrong; a file that could not be written whole is removed.
+// palette entries are `dac` shown at 8 bits. The file is written under a temporary name and
+// renamed over `file`, so a link there is replaced, never written through. Returns an empty
+// string on success, else "FILE: reason"; nothing half written stays.
 std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_t* indices,
                             std::uint32_t width, std::uint32_t height, const DacPalette& dac);
 
@@ -41,7 +42,13 @@ inline std::string writeIndexedPng(const std::filesystem::path& file, const Fram
     return writeIndexedPng(file, frame.data(), kScreenWidth, kScreenHeight, dac);
 }
 
-// Writes the 64000 bytes of `frame` as they are. Returns an empty string on success, else what
+// Writes `frame` as a PNG into `file`, which must not exist yet: it is created exclusively, so
+// neither a file nor a link (dangling or not) under the name is written through. `taken`, when
+// given, tells that the name was taken, so that the caller may try another.
+std::string writeNewIndexedPng(const std::filesystem::path& file, const FrameBuffer& frame,
+                               const DacPalette& dac, bool* taken = nullptr);
+
+// Writes the 64000 bytes of `frame` as they are, replacing `file` as writeIndexedPng does. Returns an empty string on success, else what
 // went wrong.
 std::string writeRawFrame(const std::filesystem::path& file, const FrameBuffer& frame);
 
