@@ -14,6 +14,10 @@ Sprite buttonLook(int command, bool pressed);
 // Level 0 to 3, direction 1 (up) to 4 (left): a full rectangle of the marker's size.
 Sprite markerLook(int level, int direction, bool highlighted);
 
+// Whether the level's plates have no rim along their sides, so that the picture lays a shadow
+// on the tray to their lower right to part them from each other.
+bool markerCastsShadow(int level);
+
 // The tile of a cell colour in level 0 to 3.
 Sprite tileLook(int level, int colour);
 

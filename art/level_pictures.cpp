@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art.hpp"
 #include "data/buttons.hpp"
@@ -26,37 +28,39 @@ struct Theme {
     int titleOutline;
     int caption, captionShadow;
     // The tray that holds the hourglass, the board and its markers, flat so that nothing of the
-    // background runs into a marker; none on level 1, whose markers sit on the brushed steel.
-    bool tray;
+    // background runs into a marker.
     int trayFace, trayLight, trayDark;
+    // The panel's surface where its grain, veins or strata are kept off a fixture; -1 where the
+    // texture is fine enough to run up to them.
+    int panelPlain;
+    // The fewest pixels a piece of grain or vein keeps; a stub that a fixture cut off reads as a
+    // scratch or a speck of dirt.
+    int grainMinPixels;
 };
 
 // clang-format off
 const Theme kThemes[kLevels] = {
     // Brushed steel on blue steel.
     {kIce, kDeep, kAbyss, kIce, kAbyss, {kWhite, kIce, kSky, kSteel, kSteelDark}, kAbyss, kAbyss, kSky,
-     false, 0, 0, 0},
+     kNight, kSteelDark, kAbyss, -1, 0},
     // Bronze and olive wood on mahogany.
-    {kAmber, kRust, kBlack, kAmber, kBlack, {kWhite, kYellow, kYellow, kAmber, kOlive}, kRust, kBlack, kAmber,
-     true, kMaroon, kAmber, kBlack},
+    {kAmber, kRust, kBlack, kAmber, kBlack, {kWhite, kYellow, kYellow, kAmber, kOlive}, kRust, kYellow, kBlack,
+     kMaroon, kAmber, kBlack, kOlive, 8},
     // Pale jade on green marble.
     {kMint, kForest, kBlack, kMint, kBlack, {kWhite, kMint, kLime, kGreen, kForest}, kBlack, kBlack, kMint,
-     true, kForest, kGreen, kBlack},
+     kForest, kGreen, kBlack, kMoss, 8},
     // Slate under a night sky.
     {kLavender, kAbyss, kBlack, kLavender, kPurple, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kBlack, kLavender,
-     true, kDusk, kLavender, kBlack},
+     kDusk, kLavender, kBlack, kDusk, 8},
 };
 // clang-format on
 
-// The screen's background, around the panel and the tray.
+// The screen's background: the strips round the panel and the tray, four rows deep above and
+// below the tray, a column at x 105 and two at the right edge. Too thin for a texture to show as
+// more than stray specks, so they are flat but on level 2, whose plank lines run straight.
 int groundColour(int level, int x, int y) {
     switch (level) {
-    case 0: {
-        // Blued steel, brushed along the rows.
-        const double row = smoothNoise(0, y, 3, 2, 11);
-        const double streak = smoothNoise(x, y * 12.0, 50, 3, 12);
-        return rampColour({kAbyss, kNight, kDeep, kSlate}, 0.1 + 0.35 * row + 0.5 * streak, x, y);
-    }
+    case 0: return kAbyss;
     case 1: {
         // Mahogany planks, 20 rows each, with long dark grain lines.
         const int plank = y / 20;
@@ -65,19 +69,8 @@ int groundColour(int level, int x, int y) {
             std::sin(y * 1.9 + plank * 2.0 + smoothNoise(x, plank * 40.0, 70, 2, 22) * 6.0);
         return grain > 0.93 ? kRust : kMaroon;
     }
-    case 2: {
-        // Green marble: soft bands bent by turbulence, without a dither.
-        const double t = smoothNoise(x, y, 60, 3, 31);
-        const double band = 0.5 + 0.5 * std::sin(x * 0.025 + y * 0.045 + t * 9.0);
-        return band > 0.8 ? kGreen : band > 0.25 ? kForest : kMoss;
-    }
-    default: {
-        // Night: a faint nebula over black, and a few stars.
-        const double cloud = smoothNoise(x, y, 45, 3, 41);
-        const std::uint32_t star = noise(x, y, 42) % 1000;
-        if (star < 3) return star < 1 ? kWhite : kLavender;
-        return cloud > 0.62 ? kPurple : cloud > 0.5 ? kDusk : kBlack;
-    }
+    case 2: return kForest;
+    default: return kBlack;
     }
 }
 
@@ -103,7 +96,7 @@ int panelColour(int level, int x, int y) {
         // Slate in faint strata.
         const int bent =
             y + static_cast<int>(std::floor(smoothNoise(x, y / 16, 60, 2, 43) * 5.0 + x * 0.08));
-        return bent % 16 == 0 ? kPurple : kDusk;
+        return bent % 16 == 0 ? kDarkGrey : kDusk;
     }
     }
 }
@@ -113,10 +106,73 @@ void drawGround(Canvas& c, int level) {
         for (int x = 0; x < kWidth; ++x) c.set(x, y, groundColour(level, x, y));
 }
 
+struct Box {
+    int x, y, w, h;
+};
+
+// What stands on the control panel, each with its bevel or shadow: the windows, the lamps, the
+// MOVES label and the buttons.
+std::vector<Box> panelFixtures() {
+    std::vector<Box> f = {{3, 3, 100, 18}, {29, 49, 70, 18}, {3, 140, 57, 57}, {63, 158, 38, 18},
+                          {61, 151, 22, 6}};
+    for (int k = 0; k < 14; ++k) {
+        const auto& b = data::buttonTable[std::size_t(k)];
+        const int x = b.screen % kWidth, y = b.screen / kWidth;
+        f.push_back({x, y, b.width + 1, b.height + 1});
+        if (k < 4) f.push_back({x + b.width / 2 - 3, y - 6, 6, 5});
+    }
+    return f;
+}
+
+// Whether (x, y) is within two pixels of a fixture: a grain line or a vein that ran into a
+// label, a bevel or a shadow would read as a crack in it.
+bool nearFixture(const std::vector<Box>& fixtures, int x, int y) {
+    constexpr int kClear = 2;
+    for (const Box& b : fixtures)
+        if (x >= b.x - kClear && x < b.x + b.w + kClear && y >= b.y - kClear &&
+            y < b.y + b.h + kClear)
+            return true;
+    return false;
+}
+
+// Paints over with `plain` every 8-connected piece of other colours in the rectangle that has
+// fewer than `fewest` pixels.
+void dropSmallPieces(Canvas& c, int x, int y, int w, int h, int plain, int fewest) {
+    std::vector<bool> seen(std::size_t(w * h), false);
+    std::vector<std::pair<int, int>> piece, stack;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) {
+            if (seen[std::size_t((j - y) * w + i - x)] || c.at(i, j) == plain) continue;
+            piece.clear();
+            stack = {{i, j}};
+            seen[std::size_t((j - y) * w + i - x)] = true;
+            while (!stack.empty()) {
+                const auto [px, py] = stack.back();
+                stack.pop_back();
+                piece.push_back({px, py});
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < x || ny < y || nx >= x + w || ny >= y + h) continue;
+                        const std::size_t k = std::size_t((ny - y) * w + nx - x);
+                        if (seen[k] || c.at(nx, ny) == plain) continue;
+                        seen[k] = true;
+                        stack.push_back({nx, ny});
+                    }
+            }
+            if (int(piece.size()) < fewest)
+                for (const auto& [px, py] : piece) c.set(px, py, plain);
+        }
+}
+
 // A raised plate: an edge line, a bevel, and the panel surface inside.
 void raisedPlate(Canvas& c, const Theme& t, int level, int x, int y, int w, int h) {
+    const std::vector<Box> fixtures = panelFixtures();
     for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) c.set(i, j, panelColour(level, i, j));
+        for (int i = x; i < x + w; ++i)
+            c.set(i, j, t.panelPlain >= 0 && nearFixture(fixtures, i, j) ? t.panelPlain
+                                                                          : panelColour(level, i, j));
+    if (t.panelPlain >= 0) dropSmallPieces(c, x, y, w, h, t.panelPlain, t.grainMinPixels);
     c.frame(x, y, w, h, t.panelEdge);
     c.bevel(x + 1, y + 1, w - 2, h - 2, t.panelLight, t.panelDark);
 }
@@ -176,7 +232,6 @@ void drawBoardWell(Canvas& c, const Theme& t, int level) {
 // The tray: from beside the panel to the right edge, top to bottom, round the hourglass and the
 // markers with a few pixels to spare.
 void drawTray(Canvas& c, const Theme& t) {
-    if (!t.tray) return;
     c.fill(107, 5, 210, 190, t.trayFace);
     c.frame(106, 4, 212, 192, kBlack);
     c.bevel(107, 5, 210, 190, t.trayLight, t.trayDark);
@@ -185,8 +240,16 @@ void drawTray(Canvas& c, const Theme& t) {
 void drawMarkers(Canvas& c, int level) {
     const auto zones = data::lineZonesOf(std::uint16_t(level));
     const std::size_t n = zones.size() / 4;
-    for (std::size_t i = 0; i < zones.size(); ++i)
-        c.draw(markerLook(level, int(i / n) + 1, false), zones[i].x1, zones[i].y1);
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const Sprite plate = markerLook(level, int(i / n) + 1, false);
+        const int x = zones[i].x1, y = zones[i].y1;
+        // The shadow lies in the gap the game never draws into, so a lit plate keeps it too.
+        if (markerCastsShadow(level)) {
+            c.fill(x + 1, y + plate.height, plate.width, 1, kAbyss);
+            c.fill(x + plate.width, y + 1, 1, plate.height, kAbyss);
+        }
+        c.draw(plate, x, y);
+    }
 }
 
 // The buttons, each casting a one-pixel shadow to the lower right onto the panel.

@@ -2,6 +2,7 @@
 // line moves. Each level has plates of its own colours; the highlighted look is the same plate
 // lit up, its face bright and its arrow dark, so a selected marker stands out from its row
 // without leaving the level's colours.
+#include <algorithm>
 #include <stdexcept>
 
 #include "art.hpp"
@@ -64,7 +65,37 @@ Sprite arrowFor(int direction, int w, int h) {
     }
 }
 
+// Level 4's plates are too narrow for a rim on their long sides as well as an arrow inside:
+// dark caps at the two ends, a light edge along the length, and an arrow whose head fills the face and
+// whose shaft is five rows. The picture lays a shadow beside each (markerCastsShadow).
+Sprite narrowPlate(const PlateColours& c, int direction, int w, int h) {
+    const bool column = direction == 1 || direction == 3;
+    const int across = column ? w : h, along = column ? h : w;
+    // Drawn pointing up as across x along, then turned.
+    Sprite up(across, along, c.face);
+    up.fill(0, 0, across, 1, c.rim);
+    up.fill(0, along - 1, across, 1, c.rim);
+    up.fill(0, 1, 1, along - 2, c.light);
+    // The face beside the light edge is `across - 1` wide; the head widens by two a row to
+    // fill it (1, 3, 5), the shaft is one pixel.
+    const int face = across - 1, rows = (face + 1) / 2;
+    const int top = (along - rows - 5) / 2, mid = 1 + face / 2;
+    for (int r = 0; r < rows; ++r) up.fill(mid - r, top + r, 2 * r + 1, 1, c.arrow);
+    up.fill(mid, top + rows, 1, 5, c.arrow);
+    switch (direction) {
+    case 1: return up;
+    case 3: return flipVertical(up);
+    case 4: return transpose(up);
+    default: return flipHorizontal(transpose(up));
+    }
+}
+
 } // namespace
+
+bool markerCastsShadow(int level) {
+    const data::MarkerLayout& m = data::markerLayouts.at(std::size_t(level));
+    return std::min(m.columnMarkerWidth, m.rowMarkerHeight) < 8;
+}
 
 Sprite markerLook(int level, int direction, bool highlighted) {
     const data::MarkerLayout& m = data::markerLayouts.at(std::size_t(level));
@@ -73,11 +104,13 @@ Sprite markerLook(int level, int direction, bool highlighted) {
     const int h = column ? m.columnMarkerHeight : m.rowMarkerHeight;
     const PlateColours& c = highlighted ? kPlates[level].lit : kPlates[level].normal;
     const int across = column ? w : h, along = column ? h : w;
+    if (direction < 1 || direction > 4) throw std::runtime_error("no such direction");
+    if (markerCastsShadow(level)) return narrowPlate(c, direction, w, h);
 
     Sprite s(w, h, c.face);
     s.frame(0, 0, w, h, c.rim);
-    // A bevel where the plate has room for one beside its arrow; the narrow plates of levels 3
-    // and 4 are lit along their length only.
+    // A bevel where the plate has room for one beside its arrow; level 3's narrow plates are lit
+    // along their length only.
     if (across >= 11) {
         s.bevel(1, 1, w - 2, h - 2, c.light, c.dark);
     } else if (column) {
@@ -87,9 +120,7 @@ Sprite markerLook(int level, int direction, bool highlighted) {
     }
 
     // Inside the rim and the bevel; the head as wide as that leaves.
-    // On the narrowest plates (level 4) the head's widest row reaches across the rim, so that it
-    // is two pixels wider than the shaft on each side.
-    const int inset = across >= 16 ? 3 : across >= 11 ? 2 : across >= 8 ? 1 : 0;
+    const int inset = across >= 16 ? 3 : across >= 11 ? 2 : 1;
     const int aw = across - 2 * inset;
     const int endInset = across >= 16 ? 3 : 2;
     const int ah = std::min(along - 2 * endInset, 4 * ((aw + 1) / 2) + 1);
