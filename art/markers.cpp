@@ -29,8 +29,8 @@ constexpr LevelPlates kPlates[kLevels] = {
     {{kAbyss, kIce, kSteel, kDeep, kWhite, kNight}, {kWhite, kWhite, kCyan, kAzure, kAbyss, kSky}},
     // Dark bronze with a cream arrow; lit, polished gold with a dark arrow.
     {{kDarkGrey, kAmber, kOlive, kRust, kYellow, kRust}, {kWhite, kWhite, kYellow, kAmber, kMaroon, kAmber}},
-    // Jade; lit, pale jade.
-    {{kAbyss, kLime, kGreen, kAbyss, kWhite, kAbyss}, {kWhite, kWhite, kMint, kGreen, kForest, kMint}},
+    // Jade with a mint edge, apart from the lime of the keyboard selection; lit, pale jade.
+    {{kAbyss, kMint, kGreen, kAbyss, kWhite, kAbyss}, {kWhite, kWhite, kMint, kGreen, kForest, kMint}},
     // Violet on slate; lit, pink starlight.
     {{kDarkGrey, kLavender, kPurple, kDarkGrey, kWhite, kDarkGrey}, {kWhite, kWhite, kPink, kLavender, kAbyss, kLavender}},
 };

@@ -166,17 +166,36 @@ void drawLost(Canvas& c) {
     blockRow(c, x0 + kEndWidth / 2, y0 + 62, kUndone);
 }
 
+// The best-times title, four rows high: the list starts in the panel's seventh row, so a title
+// with a row of air above and below it has four rows.
+constexpr const char* kBestTimesTitle = R"(
+##..###..##.###....###.###.#...#.###..##
+###.##..#....#......#...#..##.##.##..#..
+#.#.#.....#..#......#...#..#.#.#.#.....#
+##..###.##...#......#..###.#...#.###.##.
+)";
+
 void drawBestTimesPanel(Canvas& c) {
     const int x0 = kPanelX, y0 = 0;
     metalPlate(c, x0, y0, kPanelWidth, kBestRows, 2);
-    // Names from x 23 of the panel, times from x 98, ten rows of 9 from y 6, 12 apart; a time
-    // reaches at most x 157, one pixel short of the edge, so the list's window runs into the
-    // plate's right edge, and the title stands in the six rows above the first name.
+    // Names from x 23 of the panel, times from x 98, ten rows of 9 from y 6, 12 apart. A time
+    // reaches at most x 157, so the list's window runs to there and the last column closes the
+    // frame on the right: the window's light bevel, the plate's dark edge at the corners.
     textWell(c, x0 + 21, y0 + 6, kPanelWidth - 22, 121);
-    c.fill(x0 + kPanelWidth - 1, y0, 1, kBestRows, kBlack);
-    c.fill(x0 + 1, y0 + 1, kPanelWidth - 2, 5, kDeep);
-    const Sprite title = lettering(Face::Caption, "BEST TIMES", kYellow, true);
-    c.draw(title, x0 + 21 + (kPanelWidth - 22 - title.width) / 2, y0 + 1);
+    c.fill(x0 + kPanelWidth - 1, y0, 1, kBestRows, kNight);
+    c.fill(x0 + kPanelWidth - 1, y0 + 6, 1, 122, kSky);
+    c.set(x0 + kPanelWidth - 1, y0, kBlack);
+    c.set(x0 + kPanelWidth - 1, y0 + kBestRows - 1, kBlack);
+    // The title on a brass plate let into the top of the frame, in the six rows above the list.
+    const Sprite title = parseArt(kBestTimesTitle, "#=0");
+    const int plateW = title.width + 8;
+    const int px = x0 + 21 + (kPanelWidth - 22 - plateW) / 2;
+    c.fill(px, y0, plateW, 6, kAmber);
+    c.fill(px, y0, plateW, 1, kYellow);
+    c.set(px, y0 + 5, kOlive);
+    c.set(px + plateW - 1, y0 + 5, kOlive);
+    c.fill(px + 1, y0 + 5, plateW - 2, 1, kOlive);
+    c.draw(title, px + 4, y0 + 1);
     for (int i = 1; i < 10; ++i)
         for (int x = x0 + 23; x < x0 + 156; x += 2) c.set(x, y0 + 4 + 12 * i, kAbyss);
     for (int i = 0; i < 10; ++i) {

@@ -288,7 +288,8 @@ TEST_F(BuiltArt, PanelsAreBlackWhereverTextIsDrawn) {
         }
     };
     check(file, 80, 56, 238, 117);
-    check(best, 80, -40, 238, 169);
+    // The best-times panel's last column (x 238) is its right-hand frame, which no time reaches.
+    check(best, 80, -40, 237, 169);
 }
 
 TEST_F(BuiltArt, TheTwoEndPicturesAreDifferentPictures) {
