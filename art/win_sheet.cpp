@@ -62,8 +62,14 @@ struct BlockColours {
     int face, light, dark;
 };
 
-// Four blocks of 2 x 2 bevelled tiles in a black window, centred on x.
-void blockRow(Canvas& c, int centre, int y, const BlockColours (&blocks)[4]) {
+BlockColours tileColours(int face) {
+    const Shades shades = shadesOf(face);
+    return {face, shades.light, shades.dark};
+}
+
+// Four blocks of 2 x 2 bevelled tiles in a black window, centred on x; tile t of block b
+// (left to right, top to bottom) in tiles[b][t].
+void blockRow(Canvas& c, int centre, int y, const BlockColours (&tiles)[4][4]) {
     constexpr int kTile = 7, kBlock = 2 * kTile + 1, kGap = 3;
     const int w = 4 * kBlock + 3 * kGap;
     const int x0 = centre - w / 2;
@@ -71,7 +77,7 @@ void blockRow(Canvas& c, int centre, int y, const BlockColours (&blocks)[4]) {
     for (int b = 0; b < 4; ++b)
         for (int t = 0; t < 4; ++t)
             block(c, x0 + b * (kBlock + kGap) + (t % 2) * (kTile + 1), y + (t / 2) * (kTile + 1),
-                  kTile, blocks[b].face, blocks[b].light, blocks[b].dark);
+                  kTile, tiles[b][t].face, tiles[b][t].light, tiles[b][t].dark);
 }
 
 // A four-pointed sparkle.
@@ -114,12 +120,9 @@ void drawSolved(Canvas& c) {
                                     {150, 36, false}})
         sparkle(c, x0 + x, y0 + y, kYellow, big);
     // The pattern restored: the first level's four blocks, shaded as their tiles are.
-    BlockColours restored[4];
-    for (std::size_t b = 0; b < 4; ++b) {
-        const int face = data::level1Blocks[b];
-        const Shades shades = shadesOf(face);
-        restored[b] = {face, shades.light, shades.dark};
-    }
+    BlockColours restored[4][4];
+    for (int b = 0; b < 4; ++b)
+        for (auto& tile : restored[b]) tile = tileColours(data::level1Blocks[std::size_t(b)]);
     blockRow(c, x0 + kEndWidth / 2, y0 + 62, restored);
 }
 
@@ -142,12 +145,31 @@ ooooooooo
 ooooooooo
 )";
 
+// The sand run out of the glass, heaped in dunes across the foot of the picture, with a few
+// grains still falling onto them.
+void drawSpilledSand(Canvas& c, int x0, int y0, int top, int bottom) {
+    for (int x = x0 + 4; x < x0 + kEndWidth - 4; ++x) {
+        const double h = 13 + 4 * std::sin(x * 0.045 + 0.4) + 2 * std::sin(x * 0.16 + 1.3);
+        const int crest = bottom - static_cast<int>(h);
+        for (int y = crest; y < bottom; ++y) c.set(x, y, y == crest ? kRed : kMaroon);
+        // Ripples: a darker line along the dune's face every few rows.
+        for (int y = crest + 3; y < bottom; y += 3)
+            if ((x + y) % 7 < 3) c.set(x, y, kRust);
+        if (noise(x, 0, 61) % 9 == 0) {
+            const int grain = top + static_cast<int>(noise(x, 1, 62) % std::uint32_t(crest - top - 2));
+            c.set(x, grain, kAmber);
+            c.set(x, grain + 2, kRed);
+        }
+    }
+}
+
 void drawLost(Canvas& c) {
     const int x0 = 0, y0 = kEndRows;
-    // Deep red, darkening in even bands towards the foot; no dither.
+    // Deep red above, darker below, in even bands; no dither.
     for (int y = y0; y < y0 + kEndRows; ++y)
         for (int x = 0; x < kEndWidth; ++x)
             c.set(x, y, y - y0 < 57 ? kMaroon : y - y0 == 57 ? kBlack : kRust);
+    drawSpilledSand(c, x0, y0, y0 + 58, y0 + kEndRows - 3);
     c.frame(x0, y0, kEndWidth, kEndRows, kBlack);
     c.bevel(x0 + 1, y0 + 1, kEndWidth - 2, kEndRows - 2, kRed, kRust, 2);
     c.frame(x0 + 3, y0 + 3, kEndWidth - 6, kEndRows - 6, kBlack);
@@ -158,12 +180,15 @@ void drawLost(Canvas& c) {
             kBlack);
     const Sprite glass = parseArt(kEmptyGlass, "o=27 #=8 r=25");
     for (const int gx : {9, kEndWidth - 9 - glass.width}) c.draw(glass, x0 + gx, y0 + 36);
-    // The pattern left undone: the same four blocks, gone grey.
-    constexpr BlockColours kUndone[4] = {{kDarkGrey, kGrey, kBlack},
-                                         {kGrey, kWhite, kDarkGrey},
-                                         {kDarkGrey, kGrey, kBlack},
-                                         {kGrey, kWhite, kDarkGrey}};
-    blockRow(c, x0 + kEndWidth / 2, y0 + 62, kUndone);
+    // The pattern left undone: the same four blocks with their top row of tiles moved one block
+    // along, as a row of the board is moved, and the last block's tiles turned about.
+    BlockColours undone[4][4];
+    for (int b = 0; b < 4; ++b)
+        for (int t = 0; t < 4; ++t) {
+            const int from = t < 2 ? (b + 1) % 4 : b == 3 ? (b + t) % 4 : b;
+            undone[b][t] = tileColours(data::level1Blocks[std::size_t(from)]);
+        }
+    blockRow(c, x0 + kEndWidth / 2, y0 + 62, undone);
 }
 
 // The best-times title, four rows high: the list starts in the panel's seventh row, so a title
