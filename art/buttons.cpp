@@ -14,12 +14,12 @@ namespace {
 
 using namespace colour;
 
-// A clock face, 9 x 9; the hands stand at ten past two.
+// A clock face, 9 x 8, so that a row of the button's face shows above and below it; the hands
+// stand at three o'clock.
 constexpr const char* kClockIcon = R"(
 ..#####..
 .#..#..#.
 #...#...#
-#...#..##
 #...###.#
 #.......#
 #.......#
@@ -27,17 +27,17 @@ constexpr const char* kClockIcon = R"(
 ..#####..
 )";
 
-// Crossed out: the clock is switched off.
+// Switched off: the same face struck through once, corner to corner, under the hands, so it
+// still reads as the clock.
 constexpr const char* kClockOffIcon = R"(
-x.#####.x
-.x..#..x.
-#.x.#.x.#
-#..x#x.##
-#...x##.#
-#..x.x..#
-#.x...x.#
-.x.....x.
-x.#####.x
+..#####..
+.#x.#..#.
+#..x#...#
+#...###.#
+#....x..#
+#.....x.#
+.#.....x.
+..#####..
 )";
 
 // Two players, side by side.
