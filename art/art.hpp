@@ -21,6 +21,9 @@ bool markerCastsShadow(int level);
 // The tile of a cell colour in level 0 to 3.
 Sprite tileLook(int level, int colour);
 
+// Level 1's tile, a cushion with the colour's mark, drawn at any size of 8 pixels or more.
+Sprite cushionTile(int colour, int size);
+
 // Digit 0 to 9, 8 x 12, opaque.
 Sprite digitLook(int digit);
 

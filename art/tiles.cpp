@@ -2,6 +2,7 @@
 // small view, which paints the colour itself. Every colour also has a mark of its own, drawn in
 // a lighter or darker shade of it, so that two colours a player cannot tell apart still make
 // two different tiles: the same mark on every level, twice as large on the big tiles.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -74,17 +75,23 @@ void drawMark(Sprite& s, int c, int x, int y, int scale) {
 
 } // namespace
 
+Sprite cushionTile(int c, int size) {
+    const Shades sh = shadesOf(c);
+    Sprite s(size, size, c);
+    const int bevel = std::max(1, size / 8), scale = std::max(1, size / 8);
+    s.bevel(0, 0, size, size, sh.light, sh.dark, bevel);
+    drawMark(s, c, (size - 4 * scale) / 2, (size - 4 * scale) / 2, scale);
+    const int shine = std::max(1, size / 16);
+    s.fill(bevel, bevel, shine, shine, kWhite);
+    return s;
+}
+
 Sprite tileLook(int level, int c) {
     const int size = data::bigViewLayouts.at(std::size_t(level)).cellSize;
     const Shades sh = shadesOf(c);
     Sprite s(size, size, c);
     switch (level) {
-    case 0:
-        // A cushion: a two-pixel bevel round the mark.
-        s.bevel(0, 0, size, size, sh.light, sh.dark, 2);
-        drawMark(s, c, 4, 4, 2);
-        s.set(2, 2, kWhite);
-        break;
+    case 0: return cushionTile(c, size);
     case 1:
         s.bevel(0, 0, size, size, sh.light, sh.dark);
         drawMark(s, c, 3, 3, 1);

@@ -4,6 +4,10 @@
 #include <png.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "raw_png.hpp"
 #include "temp_dir.hpp"
@@ -64,6 +68,41 @@ TEST(IndexedPng, OtherSizesRoundTrip) {
     EXPECT_EQ(image.width, 3u);
     EXPECT_EQ(image.height, 2u);
     EXPECT_EQ(image.pixels, pixels);
+}
+
+// The alpha values of a file's tRNS chunk; empty when it has none.
+std::vector<std::uint8_t> transparencyChunk(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = bytes.find("tRNS");
+    if (at == std::string::npos || at < 4) return {};
+    std::size_t length = 0;
+    for (std::size_t i = at - 4; i < at; ++i) length = length * 256 + std::uint8_t(bytes[i]);
+    const std::string data = bytes.substr(at + 4, length);
+    return {data.begin(), data.end()};
+}
+
+TEST(IndexedPng, OnlyTheTransparentEntryIsClear) {
+    TempDir dir;
+    const std::vector<std::uint8_t> pixels = {0, 7, 255, 7, 0, 255}; // 3 x 2
+    struct Case {
+        int transparent;
+        std::size_t entries; // in the tRNS chunk, 0 for none
+    } cases[] = {{-1, 0}, {0, 1}, {7, 8}, {255, 256}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transparent);
+        const auto file = dir / ("t" + std::to_string(c.transparent + 1) + ".png");
+        ASSERT_EQ(writeIndexedPng(file, pixels.data(), 3, 2, rampPalette(), c.transparent), "");
+        const auto alpha = transparencyChunk(file);
+        ASSERT_EQ(alpha.size(), c.entries);
+        for (std::size_t i = 0; i < alpha.size(); ++i)
+            EXPECT_EQ(alpha[i], int(i) == c.transparent ? 0 : 255) << i;
+        IndexedImage image;
+        ASSERT_EQ(readIndexedPng(file, image), "");
+        EXPECT_EQ(image.pixels, pixels);
+        EXPECT_EQ(image.dacPalette(), rampPalette());
+    }
+    EXPECT_NE(writeIndexedPng(dir / "x.png", pixels.data(), 3, 2, rampPalette(), 256), "");
 }
 
 TEST(IndexedPng, WriteFailureIsReportedAndLeavesNoFile) {

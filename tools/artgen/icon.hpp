@@ -1,6 +1,7 @@
 #pragma once
-// The program's icon: the four colours of level 1's pattern, a quarter each, laid in the game's
-// own tiles, drawn pixel for pixel at each size rather than scaled where a level's tiles fit.
+// The program's icon: level 1's pattern of four blocks on a board, its second row slid half a
+// cell to the right as a move leaves it, with an arrow the way it goes on the sizes that have
+// room. Drawn at each size rather than scaled, on a clear background.
 #include <cstdint>
 #include <vector>
 
@@ -9,12 +10,16 @@ namespace blockshift::art {
 // The sizes a desktop looks for, in pixels. dist/CMakeLists.txt reads them from this one line.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
-// size x size palette indices, row by row.
+// The palette entry of the icons' clear pixels; the art uses 0 to 31 only.
+constexpr std::uint8_t kIconClear = 255;
+
+// size x size palette indices, row by row; kIconClear where the background shows through.
+// Any size of 16 pixels or more.
 std::vector<std::uint8_t> drawIcon(int size);
 
-// The web page's icons: the file name, its side in pixels, and whether the motif must stay
-// inside the central circle of 80 % of the side that a launcher's mask may leave (the ones a
-// launcher crops or puts on a plate are opaque).
+// The web page's icons: the file name, its side in pixels, whether the motif must stay inside
+// the central circle of 80 % of the side that a launcher's mask may leave, and whether the icon
+// is opaque (on a plate of the game's deep blue) because its user crops or fills it.
 struct WebIcon {
     const char* name;
     int size;
@@ -22,8 +27,8 @@ struct WebIcon {
     bool opaque;
 };
 constexpr WebIcon kWebIcons[] = {
-    {"icon-192.png", 192, false, false},          {"icon-512.png", 512, false, false},
-    {"icon-maskable-512.png", 512, true, true},   {"apple-touch-icon.png", 180, false, true},
+    {"icon-192.png", 192, false, false},        {"icon-512.png", 512, false, false},
+    {"icon-maskable-512.png", 512, true, true}, {"apple-touch-icon.png", 180, false, true},
     {"favicon.png", 32, false, false},
 };
 

@@ -7,6 +7,7 @@
 // writes the program's icon at every size as DIR/SIZExSIZE/apps/blockshift.png, the layout of a
 // desktop's icon theme. With --web-icons it writes the web page's icons (icon.hpp's kWebIcons)
 // into DIR.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -55,8 +56,10 @@ bool writeFile(const std::filesystem::path& path, const art::Canvas& canvas) {
 
 bool writeIcon(const std::filesystem::path& file, const std::vector<std::uint8_t>& pixels,
                int size) {
-    const std::string problem = platform::writeIndexedPng(
-        file, pixels.data(), std::uint32_t(size), std::uint32_t(size), platform::gameDac());
+    const bool clear = std::find(pixels.begin(), pixels.end(), art::kIconClear) != pixels.end();
+    const std::string problem =
+        platform::writeIndexedPng(file, pixels.data(), std::uint32_t(size), std::uint32_t(size),
+                                  platform::gameDac(), clear ? art::kIconClear : -1);
     if (!problem.empty()) std::fprintf(stderr, "blockshift-artgen: %s\n", problem.c_str());
     return problem.empty();
 }

@@ -42,7 +42,7 @@ struct File {
 
 // The libpng part of the writer, with nothing in it that needs a destructor.
 bool encode(std::FILE* f, png_bytepp rows, std::uint32_t width, std::uint32_t height,
-            const png_color* colours, PngContext& context) {
+            const png_color* colours, int transparent, PngContext& context) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
     if (!png) return false;
@@ -55,6 +55,13 @@ bool encode(std::FILE* f, png_bytepp rows, std::uint32_t width, std::uint32_t he
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, colours, 256);
+    // The alpha of entries 0 to `transparent`: only the last is clear.
+    png_byte alpha[256];
+    if (transparent >= 0) {
+        std::memset(alpha, 255, sizeof alpha);
+        alpha[transparent] = 0;
+        png_set_tRNS(png, info, alpha, transparent + 1, nullptr);
+    }
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -73,8 +80,8 @@ void toPngColours(const DacPalette& dac, png_color* colours) {
 // Encodes into a new file: a replacement renamed over `file`, or with `exclusive` the name
 // itself made exclusively (a taken name sets `taken`). Nothing half written stays.
 std::string writePng(const std::filesystem::path& file, png_bytepp rows, std::uint32_t width,
-                     std::uint32_t height, const png_color* colours, bool exclusive,
-                     bool* taken) {
+                     std::uint32_t height, const png_color* colours, int transparent,
+                     bool exclusive, bool* taken) {
     posix::Replacement replacement;
     posix::Fd created;
     std::string error;
@@ -96,7 +103,7 @@ std::string writePng(const std::filesystem::path& file, png_bytepp rows, std::ui
         return posix::failure(file, why);
     }
     PngContext context;
-    if (!encode(out, rows, width, height, colours, context))
+    if (!encode(out, rows, width, height, colours, transparent, context))
         error = file.string() + ": " + (context.message[0] ? context.message : "write failed");
     else if (std::fflush(out) != 0 || std::ferror(out))
         error = posix::failure(file, errno);
@@ -203,16 +210,18 @@ DacPalette IndexedImage::dacPalette() const {
 }
 
 std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_t* indices,
-                            std::uint32_t width, std::uint32_t height, const DacPalette& dac) {
+                            std::uint32_t width, std::uint32_t height, const DacPalette& dac,
+                            int transparent) {
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
         return "image size out of range";
+    if (transparent > 255) return "no palette entry " + std::to_string(transparent);
     png_color colours[256];
     toPngColours(dac, colours);
     std::vector<png_bytep> rows(height);
     for (std::uint32_t y = 0; y < height; ++y)
         rows[y] = const_cast<png_bytep>(indices + std::size_t{y} * width);
 
-    return writePng(file, rows.data(), width, height, colours, false, nullptr);
+    return writePng(file, rows.data(), width, height, colours, transparent, false, nullptr);
 }
 
 std::string writeNewIndexedPng(const std::filesystem::path& file, const FrameBuffer& frame,
@@ -223,7 +232,7 @@ std::string writeNewIndexedPng(const std::filesystem::path& file, const FrameBuf
     std::vector<png_bytep> rows(kScreenHeight);
     for (std::uint32_t y = 0; y < kScreenHeight; ++y)
         rows[y] = const_cast<png_bytep>(frame.data() + std::size_t{y} * kScreenWidth);
-    return writePng(file, rows.data(), kScreenWidth, kScreenHeight, colours, true, taken);
+    return writePng(file, rows.data(), kScreenWidth, kScreenHeight, colours, -1, true, taken);
 }
 
 std::string writeRawFrame(const std::filesystem::path& file, const FrameBuffer& frame) {

@@ -31,11 +31,13 @@ struct IndexedImage {
 };
 
 // Writes `indices` (width * height bytes, row by row) as an 8-bit indexed PNG whose 256
-// palette entries are `dac` shown at 8 bits. The file is written under a temporary name and
-// renamed over `file`, so a link there is replaced, never written through. Returns an empty
-// string on success, else "FILE: reason"; nothing half written stays.
+// palette entries are `dac` shown at 8 bits; palette entry `transparent`, if 0 to 255, is clear
+// (a tRNS chunk), the others opaque. The file is written under a temporary name and renamed
+// over `file`, so a link there is replaced, never written through. Returns an empty string on
+// success, else "FILE: reason"; nothing half written stays.
 std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_t* indices,
-                            std::uint32_t width, std::uint32_t height, const DacPalette& dac);
+                            std::uint32_t width, std::uint32_t height, const DacPalette& dac,
+                            int transparent = -1);
 
 inline std::string writeIndexedPng(const std::filesystem::path& file, const FrameBuffer& frame,
                                    const DacPalette& dac) {
