@@ -147,7 +147,7 @@ ooooooooo
 
 // The sand run out of the glass, heaped in dunes across the foot of the picture, with a few
 // grains still falling onto them.
-void drawSpilledSand(Canvas& c, int x0, int y0, int top, int bottom) {
+void drawSpilledSand(Canvas& c, int x0, int top, int bottom) {
     for (int x = x0 + 4; x < x0 + kEndWidth - 4; ++x) {
         const double h = 13 + 4 * std::sin(x * 0.045 + 0.4) + 2 * std::sin(x * 0.16 + 1.3);
         const int crest = bottom - static_cast<int>(h);
@@ -169,7 +169,7 @@ void drawLost(Canvas& c) {
     for (int y = y0; y < y0 + kEndRows; ++y)
         for (int x = 0; x < kEndWidth; ++x)
             c.set(x, y, y - y0 < 57 ? kMaroon : y - y0 == 57 ? kBlack : kRust);
-    drawSpilledSand(c, x0, y0, y0 + 58, y0 + kEndRows - 3);
+    drawSpilledSand(c, x0, y0 + 58, y0 + kEndRows - 3);
     c.frame(x0, y0, kEndWidth, kEndRows, kBlack);
     c.bevel(x0 + 1, y0 + 1, kEndWidth - 2, kEndRows - 2, kRed, kRust, 2);
     c.frame(x0 + 3, y0 + 3, kEndWidth - 6, kEndRows - 6, kBlack);

@@ -61,10 +61,11 @@ TEST(Icons, TheMaskableOneDrawsOnlyInsideTheMasksCircle) {
         const auto pixels = drawWebIcon(w);
         const double centre = w.size / 2.0, radius = 0.4 * w.size;
         for (int y = 0; y < w.size; ++y)
-            for (int x = 0; x < w.size; ++x)
-                if (pixels[std::size_t(y * w.size + x)] != pixels[0])
-                    ASSERT_LE(std::hypot(x + 0.5 - centre, y + 0.5 - centre), radius)
-                        << w.name << " at " << x << "," << y;
+            for (int x = 0; x < w.size; ++x) {
+                if (pixels[std::size_t(y * w.size + x)] == pixels[0]) continue;
+                ASSERT_LE(std::hypot(x + 0.5 - centre, y + 0.5 - centre), radius)
+                    << w.name << " at " << x << "," << y;
+            }
     }
 }
 
