@@ -13,10 +13,15 @@
 #include "platform/pc.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "user_folder.hpp"
+#include "window_icon.hpp"
+#include "window_settings.hpp"
 
 namespace {
 
 constexpr const char* kProgram = "blockshift";
+// The desktop entry's name, which the window's class and app id must repeat for a dock to
+// match the window with its launcher.
+constexpr const char* kAppId = "org.blockshift.blockshift";
 
 // The folder to play in, ready: DIR of --dir as it is, or the per-user folder, made and given
 // the installed pictures it lacks. Empty, after saying why, when there is none.
@@ -62,11 +67,25 @@ int main(int argc, char** argv) {
     case app::Action::play:
         break;
     }
+    // Before any folder or file is touched: without a display there is nothing to play in.
+    if (std::string reason; !platform::sdl::SdlHost::findDisplay(reason)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, reason.c_str());
+        return 1;
+    }
     int status = 0;
     platform::sdl::WindowOptions window;
     window.directory = playFolder(parsed.options, status);
     if (window.directory.empty()) return status;
-    window.fullScreen = parsed.options.fullScreen;
+    const std::filesystem::path configFolder = app::configFolder();
+    app::WindowSettings settings = app::loadWindowSettings(configFolder);
+    window.width = settings.width;
+    window.height = settings.height;
+    window.x = settings.x;
+    window.y = settings.y;
+    window.fullScreen = parsed.options.fullScreen || settings.fullScreen;
+    window.appId = kAppId;
+    window.icons = app::windowIcons();
+    if (!settings.toldHelp) window.hint = "F10: how to play";
     cli::warnOfMissingPictures(kProgram, window.directory);
     app::Journaling journaling;
     if (std::string error; !journaling.prepare(parsed.options, error)) {
@@ -92,5 +111,17 @@ int main(int argc, char** argv) {
     }
     journaling.finish(pc);
     app::writeEndCapture(*game, pc, *host);
+
+    const platform::sdl::WindowPlace place = host->place();
+    settings.width = place.width;
+    settings.height = place.height;
+    settings.x = place.placed ? std::optional<int>(place.x) : settings.x;
+    settings.y = place.placed ? std::optional<int>(place.y) : settings.y;
+    settings.fullScreen = place.fullScreen;
+    settings.toldHelp = true;
+    if (const std::string error = app::saveWindowSettings(configFolder, settings);
+        !configFolder.empty() && !error.empty())
+        std::fprintf(stderr, "%s: warning: the window's size is not kept: %s\n", kProgram,
+                     error.c_str());
     return exitCode;
 }

@@ -3,7 +3,43 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+#include <X11/Xatom.h>
+#include <X11/Xproto.h>
+#endif
+
 namespace blockshift::platform::sdl {
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+namespace {
+
+// Xlib's error handler is one per process, and errors arrive long after the request that
+// caused them (at the next reply or sync). SDL installs a handler of its own at every start,
+// which calls the one it found, and puts Xlib's own back before it closes the display; so ours
+// goes on top at every window's opening.
+XErrorHandler previousHandler = nullptr;
+unsigned long watchedWindow = 0;
+bool watchedLost = false;
+bool handling = false;
+
+int onXError(Display* display, XErrorEvent* error) {
+    // A destroyed window makes every later request on it fail with one of these.
+    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                      error->error_code == BadMatch;
+    if (watchedWindow != 0 && gone && error->resourceid == watchedWindow) {
+        watchedLost = true;
+        return 0;
+    }
+    // Called again by a handler that found ours when it was installed: the chain ends here.
+    if (handling || !previousHandler) return 0;
+    handling = true;
+    const int result = previousHandler(display, error);
+    handling = false;
+    return result;
+}
+
+} // namespace
+#endif
 
 DisplayConnection::DisplayConnection(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
@@ -14,9 +50,29 @@ DisplayConnection::DisplayConnection(SDL_Window* window) {
         display_ = info.info.x11.display;
         window_ = info.info.x11.window;
         fd_ = ConnectionNumber(info.info.x11.display);
+        if (const XErrorHandler found = XSetErrorHandler(onXError); found != onXError)
+            previousHandler = found;
+        watchedWindow = window_;
+        watchedLost = false;
+        // SDL hands over the window system's own events only when asked; the one that says the
+        // window is gone has no SDL event of its own.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
 #else
     (void)window;
+#endif
+}
+
+DisplayConnection::~DisplayConnection() {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+    // The next window's connection watches its own window.
+    if (display_) SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+#endif
+}
+
+void DisplayConnection::settle() const {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+    if (display_) XSync(static_cast<Display*>(display_), False);
 #endif
 }
 
@@ -40,6 +96,40 @@ void DisplayConnection::fillWithBlack() const {
     XSetWindowBackground(d, window_, BlackPixel(d, DefaultScreen(d)));
     XClearWindow(d, window_);
     XFlush(d);
+#endif
+}
+
+bool DisplayConnection::setIcons(const std::vector<long>& cardinals) const {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+    if (!display_ || cardinals.empty()) return false;
+    auto* d = static_cast<Display*>(display_);
+    // Format 32 takes the values as longs, whatever a long's size.
+    XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(cardinals.data()),
+                    static_cast<int>(cardinals.size()));
+    XFlush(d);
+    return true;
+#else
+    (void)cardinals;
+    return false;
+#endif
+}
+
+bool DisplayConnection::destroyedBy(const SDL_SysWMmsg& msg) const {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+    return display_ && msg.subsystem == SDL_SYSWM_X11 && msg.msg.x11.event.type == DestroyNotify &&
+           msg.msg.x11.event.xdestroywindow.window == window_;
+#else
+    (void)msg;
+    return false;
+#endif
+}
+
+bool DisplayConnection::lost() const {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+    return display_ && watchedLost;
+#else
+    return false;
 #endif
 }
 

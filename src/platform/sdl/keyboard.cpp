@@ -131,6 +131,7 @@ HostKey KeyTranslator::keyDown(const SDL_KeyboardEvent& key, HostEvents& sink) {
         return repeat ? HostKey::none : HostKey::toggleFullScreen;
     }
     if (code == SDL_SCANCODE_F12) return repeat ? HostKey::none : HostKey::screenshot;
+    if (code == SDL_SCANCODE_F10) return repeat ? HostKey::none : HostKey::help;
     if (code == SDL_SCANCODE_PAUSE) {
         // Pause on its own halts a real PC until the next key; here it does nothing.
         if ((mod & KMOD_CTRL) && !repeat) sink.onCtrlBreak();

@@ -17,8 +17,9 @@ namespace blockshift::platform::sdl {
 // 5 Num Lock, 6 Caps Lock.
 std::uint8_t biosShiftFlags(std::uint16_t sdlMod);
 
-// Keys the host keeps for itself; the game never sees them.
-enum class HostKey { none, toggleFullScreen, screenshot };
+// Keys the host keeps for itself; the game never sees them. F10 shows the controls card: the
+// game reads no F10, and no text entry of the game takes one.
+enum class HostKey { none, toggleFullScreen, screenshot, help };
 
 class KeyTranslator {
   public:

@@ -1,7 +1,5 @@
 #include "platform/sdl/screenshot.hpp"
 
-#include <cstdio>
-
 #include "platform/headless/png_io.hpp"
 
 namespace blockshift::platform::sdl {
@@ -12,23 +10,21 @@ std::string screenshotName(const std::tm& local) {
     return buf;
 }
 
-std::filesystem::path writeScreenshot(const std::filesystem::path& directory,
-                                      const FrameBuffer& frame, const DacPalette& palette) {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const std::string name = screenshotName(local);
+Screenshot writeScreenshot(const std::filesystem::path& directory, const std::string& name,
+                           const FrameBuffer& frame, const DacPalette& palette) {
+    // The name is predictable, so anyone who can write to the folder may have put something
+    // there under it: only a name this call creates is written to.
+    const std::string stem = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
     std::filesystem::path file = directory / name;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(file, ec) && n < 1000; ++n) {
-        file = directory / (name.substr(0, name.size() - 4) + "-" + std::to_string(n) + ".png");
+    bool taken = false;
+    std::string error = writeNewIndexedPng(file, frame, palette, &taken);
+    for (int n = 2; taken && n < 1000; ++n) {
+        file = directory / (stem + "-" + std::to_string(n) + ".png");
+        error = writeNewIndexedPng(file, frame, palette, &taken);
     }
-    const std::string error = writeIndexedPng(file, frame, palette);
-    if (!error.empty()) {
-        std::fprintf(stderr, "blockshift: no screenshot: %s\n", error.c_str());
-        return {};
-    }
-    return file;
+    if (error.empty()) return {file, {}, {}};
+    const std::string prefix = file.string() + ": ";
+    return {{}, error, error.starts_with(prefix) ? error.substr(prefix.size()) : error};
 }
 
 } // namespace blockshift::platform::sdl

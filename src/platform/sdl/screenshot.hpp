@@ -11,10 +11,16 @@ namespace blockshift::platform::sdl {
 // "blockshift-YYYYMMDD-HHMMSS.png" for a local time.
 std::string screenshotName(const std::tm& local);
 
-// Writes the frame into `directory` under the name of the current local time (with "-2", "-3"
-// ... when that name is taken). Returns the file, or an empty path after saying on stderr why
-// nothing was written.
-std::filesystem::path writeScreenshot(const std::filesystem::path& directory,
-                                      const FrameBuffer& frame, const DacPalette& palette);
+struct Screenshot {
+    std::filesystem::path file; // empty when nothing was written
+    std::string error;          // why not, in one line naming the file
+    std::string reason;         // the same without the file: the system's reason
+};
+
+// Writes the frame into `directory` as `name`, or "-2", "-3" ... before its ".png" when that
+// name is taken. The file is created new: whatever has the name already (a file, or a link to
+// anywhere, dangling or not) stays as it is and is never written through.
+Screenshot writeScreenshot(const std::filesystem::path& directory, const std::string& name,
+                           const FrameBuffer& frame, const DacPalette& palette);
 
 } // namespace blockshift::platform::sdl

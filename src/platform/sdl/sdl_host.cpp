@@ -2,20 +2,25 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
+#include "platform/help_card.hpp"
 #include "platform/headless/png_io.hpp"
 #include "platform/posix/posix_file_system.hpp"
 #include "platform/sdl/display_connection.hpp"
 #include "platform/sdl/keyboard.hpp"
 #include "platform/sdl/scaler.hpp"
 #include "platform/sdl/screenshot.hpp"
+#include "platform/sdl/window_title.hpp"
 
 namespace blockshift::platform::sdl {
 
@@ -27,12 +32,61 @@ constexpr int kHeight = static_cast<int>(kScreenHeight);
 // SDL's own upkeep at a pump (a SIGINT or SIGTERM becomes a quit there) happens at least this
 // often even while the window system sends nothing.
 constexpr std::uint64_t kUpkeepInterval = 250'000'000; // ns
+constexpr std::uint64_t kNoticeTime = 2'000'000'000;     // ns a notice stays in the title
+
+constexpr const char* kName = "blockshift";
 
 std::uint64_t monotonicNow() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u +
            static_cast<std::uint64_t>(t.tv_nsec);
+}
+
+// Whether a window of w x h fits on some display; a size saved on a larger desktop may not.
+bool fitsADisplay(int w, int h) {
+    if (w <= 0 || h <= 0) return false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0 && w <= b.w && h <= b.h) return true;
+    }
+    return false;
+}
+
+// Whether enough of the window to take hold of it would lie on some display.
+bool onADisplay(int x, int y, int w) {
+    constexpr int kGrip = 48; // pixels of the window's top edge that must be seen
+    const SDL_Rect top{x, y, w, kGrip};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b, seen;
+        if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_IntersectRect(&top, &b, &seen) &&
+            seen.w >= kGrip && seen.h >= kGrip)
+            return true;
+    }
+    return false;
+}
+
+// SDL sets one size; on X11 a dock may pick from all of them.
+void setIcons(SDL_Window* window, const DisplayConnection& connection,
+              const std::vector<WindowIcon>& icons) {
+    const WindowIcon* largest = nullptr;
+    std::vector<long> cardinals;
+    for (const WindowIcon& icon : icons) {
+        if (icon.size <= 0 || icon.argb.size() != std::size_t(icon.size) * icon.size) continue;
+        if (!largest || icon.size > largest->size) largest = &icon;
+        cardinals.push_back(icon.size);
+        cardinals.push_back(icon.size);
+        cardinals.insert(cardinals.end(), icon.argb.begin(), icon.argb.end());
+    }
+    if (!largest) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(largest->argb.data()), largest->size, largest->size, 32,
+        largest->size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+    connection.setIcons(cardinals);
 }
 
 } // namespace
@@ -66,9 +120,15 @@ struct SdlHost::Impl {
     std::uint8_t buttons = 0;
     bool quitReported = false;
 
+    WindowTitle title{kName};
+    std::string shownTitle = kName;
+    HelpCard help;
+    bool lost = false;
+
     ~Impl() {
         if (reader) SDL_DestroyRenderer(reader);
         if (window) SDL_DestroyWindow(window);
+        if (connection) connection->settle();
         SDL_ShowCursor(SDL_ENABLE);
         SDL_Quit();
     }
@@ -228,12 +288,44 @@ struct SdlHost::Impl {
         }
     }
 
+    void reportQuit(HostEvents& sink) {
+        if (!quitReported) {
+            quitReported = true;
+            sink.onQuit();
+        }
+    }
+
+    void updateTitle(std::uint64_t now) {
+        std::string t = title.at(now);
+        if (t == shownTitle) return;
+        shownTitle = std::move(t);
+        SDL_SetWindowTitle(window, shownTitle.c_str());
+    }
+
+    void turnHelp() {
+        help.turn(frame);
+        title.hint({}); // the player has found it
+        updateTitle(monotonicNow());
+        redrawAll = true;
+    }
+
+    // The card hides what the game does next: a key or a click for the game takes it away.
+    void closeHelp() {
+        if (!help.visible()) return;
+        help.close(frame);
+        redrawAll = true;
+    }
+
     void handle(const SDL_Event& e, SdlHost& host, HostEvents& sink) {
         switch (e.type) {
         case SDL_QUIT:
-            if (!quitReported) {
-                quitReported = true;
-                sink.onQuit();
+            reportQuit(sink);
+            break;
+        case SDL_SYSWMEVENT:
+            // Destroyed by another client of the display: as if the player had closed it.
+            if (e.syswm.msg && connection->destroyedBy(*e.syswm.msg)) {
+                lost = true;
+                reportQuit(sink);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -269,7 +361,11 @@ struct SdlHost::Impl {
             case HostKey::screenshot:
                 host.saveScreenshot();
                 break;
+            case HostKey::help:
+                turnHelp();
+                break;
             case HostKey::none:
+                if (e.key.repeat == 0) closeHelp();
                 break;
             }
             break;
@@ -283,6 +379,9 @@ struct SdlHost::Impl {
             mouseAt(e.motion.x, e.motion.y, sink);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            closeHelp();
+            mouseButton(e.button, sink);
+            break;
         case SDL_MOUSEBUTTONUP:
             mouseButton(e.button, sink);
             break;
@@ -292,6 +391,26 @@ struct SdlHost::Impl {
     }
 };
 
+bool SdlHost::findDisplay(std::string& reason) {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER")) {
+        const bool x11 = set("DISPLAY"), wayland = set("WAYLAND_DISPLAY");
+        if (!x11 && !wayland) {
+            reason = "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)";
+            return false;
+        }
+        if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+    const bool found = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!found) reason = std::string("no display to open a window on (") + SDL_GetError() + ")";
+    SDL_Quit();
+    return found;
+}
+
 std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOptions& options) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         reason = "the desktop window is already open";
@@ -300,6 +419,13 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     // On X11 the window's pixels then live in memory shared with the server, and a present
     // sends only what changed; SDL would otherwise probe for a GL driver to draw them with.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, kName);
+    if (!options.appId.empty()) {
+        // SDL 2 reads the window's class on X11 and its app id on Wayland from these; one the
+        // player set stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reason = std::string("no display to open a window on (") + SDL_GetError() + ")";
         SDL_Quit();
@@ -315,7 +441,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     auto impl = std::make_unique<Impl>();
 
     int w = options.width, h = options.height;
-    if (w <= 0 || h <= 0) {
+    if (!fitsADisplay(w, h)) {
         SDL_Rect usable{0, 0, 1024, 768};
         SDL_GetDisplayUsableBounds(0, &usable);
         // Leave room for the window's frame and the desktop's panels.
@@ -326,8 +452,15 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     // Full screen from the start, so that even without a window manager the window covers the
     // display; leaving it gives the window the size it would have had.
     const Uint32 full = options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    impl->window = SDL_CreateWindow("blockshift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                    h, SDL_WINDOW_RESIZABLE | full);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.x && options.y && onADisplay(*options.x, *options.y, w)) {
+        x = *options.x;
+        y = *options.y;
+    }
+    impl->title.hint(options.hint);
+    impl->shownTitle = impl->title.at(0);
+    impl->window = SDL_CreateWindow(impl->shownTitle.c_str(), x, y, w, h,
+                                    SDL_WINDOW_RESIZABLE | full);
     impl->windowedW = w;
     impl->windowedH = h;
     if (!impl->window) {
@@ -336,6 +469,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     }
     SDL_SetWindowMinimumSize(impl->window, kWidth, kHeight * 6 / 5);
     impl->connection.emplace(impl->window);
+    setIcons(impl->window, *impl->connection, options.icons);
     impl->updateLayout();
     if (!impl->ensureSurface()) {
         reason = std::string("cannot draw into the window (") + SDL_GetError() + ")";
@@ -374,6 +508,7 @@ void SdlHost::pump(HostEvents& sink) {
     if (m.connection->hasInput() || t - m.lastUpkeep >= kUpkeepInterval) {
         SDL_PumpEvents();
         m.lastUpkeep = t;
+        m.updateTitle(t);
     }
     m.keys.refresh(sink);
     // Events SDL queued itself (a window change it made, an event pushed by a test) come
@@ -381,6 +516,10 @@ void SdlHost::pump(HostEvents& sink) {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         m.handle(e, *this, sink);
+    }
+    if (m.connection->lost()) {
+        m.lost = true;
+        m.reportQuit(sink);
     }
 }
 
@@ -392,7 +531,7 @@ void SdlHost::present(const Frame& frame) {
     const FrameChanges& changes = frame.changes();
     Changes rects;
     if (changes.any()) {
-        changes.apply(frame.pixels(), m.frame);
+        m.help.apply(changes, frame.pixels(), m.frame);
         if (changes.palette) {
             m.palette = frame.palette();
             m.redrawAll = true;
@@ -442,6 +581,31 @@ bool SdlHost::fullScreen() const {
     return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+WindowPlace SdlHost::place() const {
+    const Impl& m = *impl_;
+    WindowPlace p;
+    p.fullScreen = fullScreen();
+    if (p.fullScreen) {
+        p.width = m.windowedW;
+        p.height = m.windowedH;
+    } else {
+        SDL_GetWindowSize(m.window, &p.width, &p.height);
+    }
+    // A Wayland client is never told where its window is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    p.placed = !p.fullScreen && driver && std::strcmp(driver, "wayland") != 0;
+    if (p.placed) SDL_GetWindowPosition(m.window, &p.x, &p.y);
+    return p;
+}
+
+std::string SdlHost::title() const {
+    return SDL_GetWindowTitle(impl_->window);
+}
+
+bool SdlHost::windowLost() const {
+    return impl_->lost;
+}
+
 std::uint32_t SdlHost::windowId() const {
     return SDL_GetWindowID(impl_->window);
 }
@@ -459,7 +623,19 @@ std::string SdlHost::videoDriver() const {
 }
 
 std::filesystem::path SdlHost::saveScreenshot() {
-    return writeScreenshot(impl_->directory, impl_->frame, impl_->palette);
+    Impl& m = *impl_;
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const Screenshot shot = writeScreenshot(m.directory, screenshotName(local), m.frame, m.palette);
+    if (shot.file.empty()) {
+        std::fprintf(stderr, "%s: no screenshot: %s\n", kName, shot.error.c_str());
+        m.title.say("no screenshot: " + shot.reason, now(), kNoticeTime);
+    } else {
+        m.title.say("screenshot " + shot.file.filename().string(), now(), kNoticeTime);
+    }
+    m.updateTitle(now());
+    return shot.file;
 }
 
 std::string SdlHost::saveScreenshot(const std::filesystem::path& file) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,17 +15,43 @@
 
 namespace blockshift::platform::sdl {
 
+// One size of the window's icon: size x size pixels, row by row, 0xAARRGGBB.
+struct WindowIcon {
+    int size = 0;
+    std::vector<std::uint32_t> argb{};
+};
+
 struct WindowOptions {
     // Window size in screen coordinates; 0 picks the largest whole vertical scale that fits the
-    // desktop.
+    // desktop, and so does a size larger than every display.
     int width = 0;
     int height = 0;
-    std::filesystem::path directory; // empty: the process's current directory
-    bool fullScreen = false;         // starts in full screen on the desktop's display
+    std::filesystem::path directory{}; // empty: the process's current directory
+    bool fullScreen = false;           // starts in full screen on the desktop's display
+    // Where the window's top-left corner goes; none, or a place off every display, centres it.
+    std::optional<int> x{}, y{};
+    // The desktop's name for the program, which its launcher and its window share (WM_CLASS on
+    // X11, the app id on Wayland); empty leaves SDL's.
+    std::string appId{};
+    std::vector<WindowIcon> icons{}; // every size a dock may pick from
+    std::string hint{};              // said in the title until the controls card is opened
+};
+
+// The window as it is now, to open it again the same way.
+struct WindowPlace {
+    int x = 0, y = 0;          // meaningful only when `placed`
+    bool placed = false;       // the window system lets a window know and choose its place
+    int width = 0, height = 0; // when not in full screen
+    bool fullScreen = false;
 };
 
 class SdlHost final : public Host {
   public:
+    // Whether a window can be opened at all, asked before anything else is done; false with
+    // the reason in one line. Only the display the environment names is tried, so no other
+    // window system's library speaks up first.
+    static bool findDisplay(std::string& reason);
+
     // Null, with a one-line reason, when there is no display to open a window on. Only one
     // host exists at a time: it owns SDL's video subsystem.
     static std::unique_ptr<SdlHost> create(std::string& reason, const WindowOptions& options = {});
@@ -49,11 +76,15 @@ class SdlHost final : public Host {
     // Pictures actually drawn and shown (a refresh with nothing new shows nothing).
     std::uint64_t shownFrames() const;
     bool fullScreen() const;
+    WindowPlace place() const;
+    std::string title() const;      // as the window shows it now
+    bool windowLost() const;        // another client of the display destroyed the window
     std::uint32_t windowId() const; // SDL's id of the window
     void setHidden(bool hidden);    // unmaps the window, or maps it again
     std::string videoDriver() const;
-    // F12: writes the last presented frame as an indexed PNG into directory(); returns the file,
-    // or an empty path when it could not be written.
+    // F12: writes the last presented frame as an indexed PNG into directory(), and says in the
+    // title for two seconds which file it wrote or why it wrote none. Returns the file, or an
+    // empty path when it could not be written.
     std::filesystem::path saveScreenshot();
     // The same frame as an indexed PNG at `file`; empty string on success, else the reason.
     std::string saveScreenshot(const std::filesystem::path& file);

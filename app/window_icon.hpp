@@ -1,0 +1,12 @@
+#pragma once
+// The window's icon: the art generator's drawing, the same as the installed icon theme's.
+#include <vector>
+
+#include "platform/sdl/sdl_host.hpp"
+
+namespace blockshift::app {
+
+// Every size of the icon up to 128 pixels, in the game's colours.
+std::vector<platform::sdl::WindowIcon> windowIcons();
+
+} // namespace blockshift::app
