@@ -19,9 +19,6 @@
 namespace {
 
 constexpr const char* kProgram = "blockshift";
-// The desktop entry's name, which the window's class and app id must repeat for a dock to
-// match the window with its launcher.
-constexpr const char* kAppId = "org.blockshift.blockshift";
 
 // The folder to play in, ready: DIR of --dir as it is, or the per-user folder, made and given
 // the installed pictures it lacks. Empty, after saying why, when there is none.
@@ -83,7 +80,7 @@ int main(int argc, char** argv) {
     window.x = settings.x;
     window.y = settings.y;
     window.fullScreen = parsed.options.fullScreen || settings.fullScreen;
-    window.appId = kAppId;
+    window.appId = app::kAppId;
     window.icons = app::windowIcons();
     if (!settings.toldHelp) window.hint = "F10: how to play";
     cli::warnOfMissingPictures(kProgram, window.directory);

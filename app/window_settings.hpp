@@ -9,6 +9,11 @@
 
 namespace blockshift::app {
 
+// The desktop's name for the program: its desktop entry's id and StartupWMClass, which the
+// window's class (X11) and app id (Wayland) must repeat for a dock to match the window with
+// its launcher.
+constexpr const char* kAppId = "org.blockshift.blockshift";
+
 struct WindowSettings {
     // The window's size and place when not in full screen, in screen coordinates; a size of 0
     // leaves the choice to the host, and no place centres the window.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "temp_dir.hpp"
@@ -22,6 +23,15 @@ WindowSettings settings(int w, int h, std::optional<int> x = {}, std::optional<i
     WindowSettings s;
     s.width = w, s.height = h, s.x = x, s.y = y, s.fullScreen = full, s.toldHelp = told;
     return s;
+}
+
+TEST(WindowSettings, TheWindowsClassIsTheDesktopEntrys) {
+    std::ifstream entry(BLOCKSHIFT_DESKTOP_ENTRY);
+    ASSERT_TRUE(entry) << BLOCKSHIFT_DESKTOP_ENTRY;
+    std::vector<std::string> classes;
+    for (std::string line; std::getline(entry, line);)
+        if (line.starts_with("StartupWMClass=")) classes.push_back(line.substr(15));
+    EXPECT_EQ(classes, std::vector<std::string>{kAppId});
 }
 
 TEST(WindowSettings, TheConfigFolderFollowsTheXdgRules) {

@@ -12,6 +12,8 @@ runner=$build/tools/run/blockshift-run
 work=$build/replay-session
 rm -rf "$work"
 mkdir -p "$work"
+# The window's settings of these runs stay with them.
+export XDG_CONFIG_HOME=$work/config
 
 fail() { echo "replay-session: $*" >&2; exit 1; }
 
@@ -24,7 +26,7 @@ px=0 py=0 pw=320 ph=200
 # 4:3 width fits, centred.
 find_window() {
   for _ in $(seq 100); do
-    wid=$(xdotool search --name '^blockshift$' 2>/dev/null | head -1) || true
+    wid=$(xdotool search --name '^blockshift' 2>/dev/null | head -1) || true
     [ -n "$wid" ] && break
     sleep 0.1
   done
