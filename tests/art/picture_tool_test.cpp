@@ -10,6 +10,7 @@
 #include "display/pictures.hpp"
 #include "machine.hpp"
 #include "planar.hpp"
+#include "platform/game_dac.hpp"
 #include "platform/headless/png_io.hpp"
 #include "platform/raw_png.hpp"
 #include "platform/temp_dir.hpp"
@@ -108,6 +109,47 @@ TEST(PictureTool, TakesColourPngsInThePalettesColours) {
               (std::vector<int>{0, 1, 20, 21, 0}));
 }
 
+// A paint program that recolours a picture may write its palette in another order: the
+// pixels mean the colours their entries show, whatever the entries' order.
+TEST(PictureTool, TakesIndexedPngsByTheColoursOfTheirPalette) {
+    const char* art = std::getenv("BLOCKSHIFT_ART_DIR");
+    ASSERT_NE(art, nullptr);
+    TempDir dir;
+    std::ifstream in(std::filesystem::path(art) / "qlevel1.vga", std::ios::binary);
+    picture::PlanarFile original{};
+    in.read(reinterpret_cast<char*>(original.data()), original.size());
+    const picture::Pixels pixels = picture::decodePlanar(original);
+
+    // The picture colours in reverse order, after four unused entries of a colour the game
+    // does not have.
+    constexpr int kOffset = 4;
+    platform::DacPalette reordered{};
+    for (int i = 0; i < kOffset; ++i) reordered[3 * i] = 7;
+    for (int i = 0; i < 32; ++i)
+        for (int k = 0; k < 3; ++k)
+            reordered[3 * (kOffset + i) + k] = data::gamePalette[31 - i][k];
+    std::vector<std::uint8_t> indices(pixels.begin(), pixels.end());
+    for (auto& p : indices) p = static_cast<std::uint8_t>(kOffset + 31 - p);
+    ASSERT_EQ(platform::writeIndexedPng(dir / "reordered.png", indices.data(), 320, 200,
+                                        reordered),
+              "");
+    ASSERT_EQ(picture::pngToPlanar(dir / "reordered.png", dir / "p.vga"), "");
+    // Entries 1 and 19 are the same colour, which comes back as 1, as from an RGB PNG.
+    picture::Pixels expected = pixels;
+    std::replace(expected.begin(), expected.end(), std::uint8_t{19}, std::uint8_t{1});
+    const picture::PlanarFile expectedFile = *picture::encodePlanar(expected);
+    const auto back = dir.read("p.vga");
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), expectedFile.begin(), expectedFile.end()));
+
+    // A pixel of an entry whose colour is none of the game's.
+    indices[200 * 320 - 1] = 2;
+    ASSERT_EQ(platform::writeIndexedPng(dir / "odd.png", indices.data(), 320, 200, reordered), "");
+    const std::string problem = picture::pngToPlanar(dir / "odd.png", dir / "odd.vga");
+    EXPECT_NE(problem.find("colour #1C0000 (palette entry 2) at (319, 199)"), std::string::npos)
+        << problem;
+    EXPECT_FALSE(std::filesystem::exists(dir / "odd.vga"));
+}
+
 TEST(PictureTool, RefusesColoursOutsideThePictureColours) {
     TempDir dir;
     picture::Pixels plain{};
@@ -166,8 +208,10 @@ TEST(PictureTool, RefusesWhatIsNoPictureAndWritesNothing) {
     std::vector<std::uint8_t> pixels(321 * 200, 3);
     ASSERT_EQ(platform::writeIndexedPng(dir / "wide.png", pixels.data(), 321, 200, dac), "");
     pixels.assign(320 * 200, 31);
-    pixels[5 * 320 + 7] = 32;
-    ASSERT_EQ(platform::writeIndexedPng(dir / "bright.png", pixels.data(), 320, 200, dac), "");
+    pixels[5 * 320 + 7] = 48; // the pointer's red: in the game's palette, no picture colour
+    ASSERT_EQ(platform::writeIndexedPng(dir / "bright.png", pixels.data(), 320, 200,
+                                        platform::gameDac()),
+              "");
     dir.write("short.vga", std::vector<std::uint8_t>(39999, 0));
     struct Case {
         std::string problem;
@@ -175,7 +219,8 @@ TEST(PictureTool, RefusesWhatIsNoPictureAndWritesNothing) {
     } cases[] = {
         {picture::pngToPlanar(dir / "wide.png", dir / "out.vga"),
          "321 x 200 pixels, a picture is 320 x 200"},
-        {picture::pngToPlanar(dir / "bright.png", dir / "out.vga"), "colour 32 at (7, 5)"},
+        {picture::pngToPlanar(dir / "bright.png", dir / "out.vga"),
+         "colour #FF0000 (palette entry 48) at (7, 5)"},
         {picture::pngToPlanar(dir / "short.vga", dir / "out.vga"), "not a PNG"},
         {picture::planarToPng(dir / "short.vga", dir / "out.png"),
          "39999 bytes, a picture file has 40000"},

@@ -1,6 +1,7 @@
 #include "convert.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,50 @@ std::string colourIndices(const std::filesystem::path& png, const platform::Colo
     return {};
 }
 
+std::string colourName(const std::uint8_t* rgb) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02X%02X%02X", rgb[0], rgb[1], rgb[2]);
+    return colour;
+}
+
+// The pixels of an indexed PNG as the game's palette indices, by the colour each pixel's
+// palette entry shows, as colourIndices does: a paint program that recolours a picture may
+// reorder the palette. An entry that shows the game's colour of the same index keeps it, so
+// that a PNG in the game's palette comes back byte for byte (entries 1 and 19 are alike).
+std::string paletteIndices(const std::filesystem::path& png, const platform::IndexedImage& image,
+                           Pixels& pixels) {
+    const platform::DacPalette dac = platform::gameDac();
+    const auto same = [&](std::size_t entry, std::size_t index) {
+        for (std::size_t k = 0; k < 3; ++k)
+            if (image.palette[3 * entry + k] != platform::dacLevelTo8Bit(dac[3 * index + k]))
+                return false;
+        return true;
+    };
+    constexpr int kNone = -1;
+    std::array<int, 256> gameIndex;
+    gameIndex.fill(kNone);
+    for (std::size_t entry = 0; entry < image.paletteEntries; ++entry) {
+        if (entry < kColours && same(entry, entry)) {
+            gameIndex[entry] = static_cast<int>(entry);
+            continue;
+        }
+        for (std::size_t index = 0; index < kColours && gameIndex[entry] == kNone; ++index)
+            if (same(entry, index)) gameIndex[entry] = static_cast<int>(index);
+    }
+    for (std::size_t at = 0; at < kPixels; ++at) {
+        const std::uint8_t entry = image.pixels[at];
+        if (gameIndex[entry] != kNone) {
+            pixels[at] = static_cast<std::uint8_t>(gameIndex[entry]);
+            continue;
+        }
+        return name(png) + ": colour " + colourName(&image.palette[3 * entry]) +
+               " (palette entry " + std::to_string(entry) + ") at (" + std::to_string(at % 320) +
+               ", " + std::to_string(at / 320) +
+               "), a picture uses the colours 0 to 31 of the game's palette only";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string pngToPlanar(const std::filesystem::path& png, const std::filesystem::path& planar) {
@@ -112,7 +157,7 @@ std::string pngToPlanar(const std::filesystem::path& png, const std::filesystem:
     } else {
         if (!e.empty()) return e;
         if (image.width != 320 || image.height != 200) return wrongSize(image.width, image.height);
-        std::copy_n(image.pixels.begin(), kPixels, pixels.begin());
+        if (std::string e = paletteIndices(png, image, pixels); !e.empty()) return e;
     }
     std::size_t bad = 0;
     const auto file = encodePlanar(pixels, &bad);
