@@ -1,15 +1,13 @@
 #include "window_settings.hpp"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
-#include <random>
+#include <vector>
+
+#include "platform/posix/open_file.hpp"
 
 namespace blockshift::app {
 
@@ -100,24 +98,9 @@ WindowSettings parseWindowSettings(std::string_view text) {
 
 WindowSettings loadWindowSettings(const fs::path& folder) {
     if (folder.empty()) return {};
-    const int fd = ::open((folder / kFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return {};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {};
-    }
-    std::string text(kMaxFile, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(got);
-    return parseWindowSettings(text);
+    std::vector<std::uint8_t> bytes;
+    if (!platform::posix::readFile(folder / kFile, kMaxFile, bytes).empty()) return {};
+    return parseWindowSettings({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::string saveWindowSettings(const fs::path& folder, const WindowSettings& settings) {
@@ -126,33 +109,8 @@ std::string saveWindowSettings(const fs::path& folder, const WindowSettings& set
     fs::create_directories(folder, ec);
     if (ec) return folder.string() + ": " + ec.message();
     const std::string text = formatWindowSettings(settings);
-    const fs::path target = folder / kFile;
-    // A name of our own, created new, so that nothing planted under it is written through.
-    std::random_device seed;
-    fs::path partial;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        partial = folder / ("." + std::string(kFile) + "." + std::to_string(seed()) + ".new");
-        fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return partial.string() + ": " + std::strerror(errno);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < text.size() && error == 0) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        else done += static_cast<std::size_t>(n);
-    }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(partial.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(partial.c_str());
-        return target.string() + ": " + std::strerror(error);
-    }
-    return {};
+    return platform::posix::replaceFile(
+        folder / kFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 } // namespace blockshift::app
