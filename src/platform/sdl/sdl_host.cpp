@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "platform/sdl/keyboard.hpp"
 #include "platform/sdl/scaler.hpp"
 #include "platform/sdl/screenshot.hpp"
+#include "platform/sdl/window_setup.hpp"
 #include "platform/sdl/window_title.hpp"
 
 namespace blockshift::platform::sdl {
@@ -41,52 +41,6 @@ std::uint64_t monotonicNow() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u +
            static_cast<std::uint64_t>(t.tv_nsec);
-}
-
-// Whether a window of w x h fits on some display; a size saved on a larger desktop may not.
-bool fitsADisplay(int w, int h) {
-    if (w <= 0 || h <= 0) return false;
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect b;
-        if (SDL_GetDisplayBounds(i, &b) == 0 && w <= b.w && h <= b.h) return true;
-    }
-    return false;
-}
-
-// Whether enough of the window to take hold of it would lie on some display.
-bool onADisplay(int x, int y, int w) {
-    constexpr int kGrip = 48; // pixels of the window's top edge that must be seen
-    const SDL_Rect top{x, y, w, kGrip};
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect b, seen;
-        if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_IntersectRect(&top, &b, &seen) &&
-            seen.w >= kGrip && seen.h >= kGrip)
-            return true;
-    }
-    return false;
-}
-
-// SDL sets one size; on X11 a dock may pick from all of them.
-void setIcons(SDL_Window* window, const DisplayConnection& connection,
-              const std::vector<WindowIcon>& icons) {
-    const WindowIcon* largest = nullptr;
-    std::vector<long> cardinals;
-    for (const WindowIcon& icon : icons) {
-        if (icon.size <= 0 || icon.argb.size() != std::size_t(icon.size) * icon.size) continue;
-        if (!largest || icon.size > largest->size) largest = &icon;
-        cardinals.push_back(icon.size);
-        cardinals.push_back(icon.size);
-        cardinals.insert(cardinals.end(), icon.argb.begin(), icon.argb.end());
-    }
-    if (!largest) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(largest->argb.data()), largest->size, largest->size, 32,
-        largest->size * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface) {
-        SDL_SetWindowIcon(window, surface);
-        SDL_FreeSurface(surface);
-    }
-    connection.setIcons(cardinals);
 }
 
 } // namespace
@@ -392,23 +346,7 @@ struct SdlHost::Impl {
 };
 
 bool SdlHost::findDisplay(std::string& reason) {
-    const auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (!set("SDL_VIDEODRIVER")) {
-        const bool x11 = set("DISPLAY"), wayland = set("WAYLAND_DISPLAY");
-        if (!x11 && !wayland) {
-            reason = "no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)";
-            return false;
-        }
-        if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
-    }
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-    const bool found = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!found) reason = std::string("no display to open a window on (") + SDL_GetError() + ")";
-    SDL_Quit();
-    return found;
+    return sdl::findDisplay(reason);
 }
 
 std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOptions& options) {
@@ -419,13 +357,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     // On X11 the window's pixels then live in memory shared with the server, and a present
     // sends only what changed; SDL would otherwise probe for a GL driver to draw them with.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_APP_NAME, kName);
-    if (!options.appId.empty()) {
-        // SDL 2 reads the window's class on X11 and its app id on Wayland from these; one the
-        // player set stays.
-        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
-    }
+    nameTheProgram(kName, options.appId);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         reason = std::string("no display to open a window on (") + SDL_GetError() + ")";
         SDL_Quit();
