@@ -30,6 +30,9 @@ class HelpCard {
     void turn(FrameBuffer& shown);
     void close(FrameBuffer& shown);
 
+    // The game's own picture, without the card: `shown` while the card is closed.
+    const FrameBuffer& game(const FrameBuffer& shown) const { return visible() ? game_ : shown; }
+
     // Where the host takes the game's picture: brings `shown` up to `now` as `changes` say,
     // with the card staying over it while it is open.
     void apply(const FrameChanges& changes, const FrameBuffer& now, FrameBuffer& shown);

@@ -1,6 +1,7 @@
 // What the desktop knows of the window (its class, icon, title, place) and what the host keeps
 // to itself: the controls card, the screenshots, a window that another client destroyed.
 #include "host_fixture.hpp"
+#include "platform/headless/png_io.hpp"
 #include "platform/help_card.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "temp_dir.hpp"
@@ -202,6 +203,13 @@ TEST(Window, TheControlsCardIsTheHostsAlone) {
     pressKey(*host, rec, SDL_SCANCODE_F10, SDLK_F10);
     present(frame, dac);
     expectShows(*host, withCard, dac);
+
+    // A screenshot is of the game's picture: the card is the host's alone.
+    TempDir dir;
+    ASSERT_EQ(host->saveScreenshot(dir / "shot.png"), "");
+    IndexedImage shot;
+    ASSERT_EQ(readIndexedPng(dir / "shot.png", shot), "");
+    EXPECT_TRUE(std::equal(shot.pixels.begin(), shot.pixels.end(), frame.begin(), frame.end()));
 
     // A key for the game takes the card away and reaches the game as ever.
     pressKey(*host, rec, SDL_SCANCODE_SPACE, SDLK_SPACE);

@@ -559,7 +559,8 @@ std::filesystem::path SdlHost::saveScreenshot() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    const Screenshot shot = writeScreenshot(m.directory, screenshotName(local), m.frame, m.palette);
+    const Screenshot shot =
+        writeScreenshot(m.directory, screenshotName(local), m.help.game(m.frame), m.palette);
     if (shot.file.empty()) {
         std::fprintf(stderr, "%s: no screenshot: %s\n", kName, shot.error.c_str());
         m.title.say("no screenshot: " + shot.reason, now(), kNoticeTime);
@@ -571,7 +572,7 @@ std::filesystem::path SdlHost::saveScreenshot() {
 }
 
 std::string SdlHost::saveScreenshot(const std::filesystem::path& file) {
-    return writeIndexedPng(file, impl_->frame, impl_->palette);
+    return writeIndexedPng(file, impl_->help.game(impl_->frame), impl_->palette);
 }
 
 } // namespace blockshift::platform::sdl

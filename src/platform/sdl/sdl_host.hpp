@@ -82,7 +82,8 @@ class SdlHost final : public Host {
     std::uint32_t windowId() const; // SDL's id of the window
     void setHidden(bool hidden);    // unmaps the window, or maps it again
     std::string videoDriver() const;
-    // F12: writes the last presented frame as an indexed PNG into directory(), and says in the
+    // F12: writes the last presented frame (the game's, without the controls card) as an indexed
+    // PNG into directory(), and says in the
     // title for two seconds which file it wrote or why it wrote none. Returns the file, or an
     // empty path when it could not be written.
     std::filesystem::path saveScreenshot();

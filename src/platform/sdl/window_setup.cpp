@@ -29,10 +29,11 @@ bool findDisplay(std::string& reason) {
 void nameTheProgram(const char* name, const std::string& appId) {
     SDL_SetHint(SDL_HINT_APP_NAME, name);
     if (!appId.empty()) {
-        // SDL 2 reads the window's class on X11 and its app id on Wayland from these; one the
-        // player set stays.
+        // SDL 2 reads the window's class on X11 and its app id on Wayland from these, and SDL 2
+        // over SDL 3 from the last; one the player set stays.
         setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+        setenv("SDL_APP_ID", appId.c_str(), 0);
     }
 }
 
