@@ -15,6 +15,10 @@ std::vector<platform::sdl::WindowIcon> windowIcons() {
         if (size > kLargest) continue;
         platform::sdl::WindowIcon icon{size, {}};
         for (const std::uint8_t i : art::drawIcon(size)) {
+            if (i == art::kIconClear) {
+                icon.argb.push_back(0); // the desktop shows through
+                continue;
+            }
             const auto level = [&](int k) {
                 return std::uint32_t{platform::dacLevelTo8Bit(dac[3 * i + k])};
             };

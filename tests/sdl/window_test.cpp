@@ -5,6 +5,7 @@
 #include "platform/help_card.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "temp_dir.hpp"
+#include "window_icon.hpp"
 
 // After the test framework: Xlib's macros (None, Bool) would break its headers.
 #include <SDL_syswm.h>
@@ -72,6 +73,25 @@ TEST(Window, TheDesktopSeesItsClassAndEverySizeOfItsIcon) {
     EXPECT_EQ(static_cast<std::uint32_t>(v[4 + 256]), 0xFF405060u);
     XFree(data);
     XCloseDisplay(other);
+}
+
+// The game's icon is the art generator's drawing in the game's colours, clear around it.
+TEST(Window, TheIconIsTheArtGeneratorsOnAClearBackground) {
+    const auto icons = app::windowIcons();
+    ASSERT_FALSE(icons.empty());
+    for (const WindowIcon& icon : icons) {
+        SCOPED_TRACE(icon.size);
+        ASSERT_EQ(icon.argb.size(), std::size_t(icon.size) * icon.size);
+        EXPECT_LE(icon.size, 128);
+        // The smallest is all squares, edge to edge.
+        if (icon.size > 16) {
+            EXPECT_EQ(icon.argb.front(), 0u) << "the corner shows the desktop";
+        }
+        const std::uint32_t centre = icon.argb[icon.argb.size() / 2 + icon.size / 2];
+        EXPECT_EQ(centre >> 24, 0xFFu) << "the motif is opaque";
+        for (const std::uint32_t p : icon.argb)
+            ASSERT_TRUE(p == 0 || p >> 24 == 0xFF) << std::hex << p << " is half clear";
+    }
 }
 
 TEST(Window, OpensWhereItWasLeftWhenThatIsOnADisplay) {
