@@ -39,7 +39,6 @@ WindowSettings parseWindowSettings(std::string_view text);
 WindowSettings loadWindowSettings(const std::filesystem::path& folder);
 // Replaces the file in `folder` whole (a new file renamed over the old), making the folder
 // when it is missing. Empty on success, else the reason in one line.
-std::string saveWindowSettings(const std::filesystem::path& folder,
-                               const WindowSettings& settings);
+std::string saveWindowSettings(const std::filesystem::path& folder, const WindowSettings& settings);
 
 } // namespace blockshift::app

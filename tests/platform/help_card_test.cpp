@@ -12,7 +12,8 @@ namespace {
 TEST(HelpCard, EveryLineFitsInTheGamesFont) {
     for (int page = 0; page < HelpCard::kPages; ++page) {
         const auto lines = helpPage(page);
-        const int lastRow = kHelpFirstLine + kHelpLinePitch * (static_cast<int>(lines.size()) - 1) + 8;
+        const int lastRow =
+            kHelpFirstLine + kHelpLinePitch * (static_cast<int>(lines.size()) - 1) + 8;
         EXPECT_LT(lastRow, kHelpBottom) << "page " << page;
         for (const HelpLine& line : lines) {
             const int key = helpTextWidth(line.key), text = helpTextWidth(line.text);
@@ -30,7 +31,8 @@ TEST(HelpCard, EveryLineFitsInTheGamesFont) {
 
 FrameBuffer picture(std::uint8_t seed) {
     FrameBuffer f{};
-    for (std::size_t i = 0; i < f.size(); ++i) f[i] = static_cast<std::uint8_t>((i * 7 + seed) % 57);
+    for (std::size_t i = 0; i < f.size(); ++i)
+        f[i] = static_cast<std::uint8_t>((i * 7 + seed) % 57);
     return f;
 }
 

@@ -12,8 +12,8 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/help_card.hpp"
 #include "platform/headless/png_io.hpp"
+#include "platform/help_card.hpp"
 #include "platform/posix/posix_file_system.hpp"
 #include "platform/sdl/display_connection.hpp"
 #include "platform/sdl/keyboard.hpp"
@@ -32,7 +32,7 @@ constexpr int kHeight = static_cast<int>(kScreenHeight);
 // SDL's own upkeep at a pump (a SIGINT or SIGTERM becomes a quit there) happens at least this
 // often even while the window system sends nothing.
 constexpr std::uint64_t kUpkeepInterval = 250'000'000; // ns
-constexpr std::uint64_t kNoticeTime = 2'000'000'000;     // ns a notice stays in the title
+constexpr std::uint64_t kNoticeTime = 2'000'000'000;   // ns a notice stays in the title
 
 constexpr const char* kName = "blockshift";
 
@@ -391,8 +391,8 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     }
     impl->title.hint(options.hint);
     impl->shownTitle = impl->title.at(0);
-    impl->window = SDL_CreateWindow(impl->shownTitle.c_str(), x, y, w, h,
-                                    SDL_WINDOW_RESIZABLE | full);
+    impl->window =
+        SDL_CreateWindow(impl->shownTitle.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | full);
     impl->windowedW = w;
     impl->windowedH = h;
     if (!impl->window) {
