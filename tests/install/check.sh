@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Checks an installation and the Debian package of a configured, built build folder:
 #   tests/install/check.sh BUILD
-# - an install into a scratch DESTDIR holds every file, and nothing else;
-# - the desktop entry, the AppStream metadata and the manual pages pass their validators;
+# - an install into a scratch DESTDIR holds every file, and nothing else: the game in games/, its
+#   tools in bin/, the licence, changelog and examples in share/doc/blockshift/;
+# - the desktop entry, the AppStream metadata and the manual pages pass their validators, and
+#   no installed file names the folder the build was made in;
 # - the installed programs answer --help and --version and refuse a bad option;
 # - the installed game, without a display, still fills the per-user folder from the installed
 #   pictures first, and keeps a picture the player has repainted there;
-# - the package holds the same files and depends on the SDL2 and libpng runtime libraries.
+# - the package holds the same files, depends on the SDL2 and libpng runtime libraries, and
+#   lintian finds no error and no warning in it (its notes go to lintian.log).
 set -euo pipefail
 build=$(cd "${1:?usage: tests/install/check.sh BUILD}" && pwd)
 work=$build/install-test
@@ -19,21 +22,29 @@ fail() {
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+[ -d "$source" ] || fail "no source folder in $build/CMakeCache.txt"
 id=org.blockshift.blockshift
-expected="usr/bin/blockshift
-usr/bin/blockshift-picture
+expected="usr/bin/blockshift-picture
 usr/bin/blockshift-run
+usr/games/blockshift
 usr/share/applications/$id.desktop
 usr/share/blockshift/qlevel1.vga
 usr/share/blockshift/qlevel2.vga
 usr/share/blockshift/qlevel3.vga
 usr/share/blockshift/qlevel4.vga
 usr/share/blockshift/qtiles.vga
-usr/share/blockshift/qwins.vga"
+usr/share/blockshift/qwins.vga
+usr/share/doc/blockshift/changelog.gz
+usr/share/doc/blockshift/copyright"
+for example in $(cd "$source/tests/scenes/scripts" && LC_ALL=C ls); do
+  expected+=$'\n'"usr/share/doc/blockshift/examples/$example"
+done
 for size in 128 16 24 256 32 48 64; do
   expected+=$'\n'"usr/share/icons/hicolor/${size}x${size}/apps/blockshift.png"
 done
 expected+="
+usr/share/lintian/overrides/blockshift
 usr/share/man/man1/blockshift-picture.1.gz
 usr/share/man/man1/blockshift-run.1.gz
 usr/share/man/man6/blockshift.6.gz
@@ -53,6 +64,8 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop entry"
+grep -qx 'Exec=/usr/games/blockshift' "$root/usr/share/applications/$id.desktop" ||
+  fail "the desktop entry does not start /usr/games/blockshift"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" ||
   fail "AppStream metadata: $(cat "$work/appstream.log")"
 for page in "$root"/usr/share/man/man*/*.gz; do
@@ -60,10 +73,34 @@ for page in "$root"/usr/share/man/man*/*.gz; do
   [ -z "$warnings" ] || fail "$page: $warnings"
   zcat "$page" | grep -q "blockshift $version" || fail "$page does not give version $version"
 done
+zcat "$root/usr/share/man/man1/blockshift-run.1.gz" | grep -q '/usr/share/doc/blockshift/examples/' ||
+  fail "blockshift-run(1) does not point to the installed examples"
+
+# The licence as Debian reads it: LICENSE's text after its copyright line, indented by one.
+copyright=$root/usr/share/doc/blockshift/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in the machine-readable format"
+grep -qx 'Copyright: 2026 the blockshift developers' "$copyright" || fail "copyright names no holder"
+diff <(awk 'text {print} /^License: Expat$/ && ++n == 2 {text = 1}' "$copyright" | sed 's/^ //; s/^\.$//') \
+  <(sed '1,/^Copyright (c)/d' "$source/LICENSE" | sed '1{/^$/d}') >/dev/null ||
+  fail "copyright does not hold LICENSE's text"
+# gzip -n: no name and no time in the header (bytes 4 to 7 are the time).
+changelog=$root/usr/share/doc/blockshift/changelog.gz
+[ "$(od -An -tu1 -j3 -N5 "$changelog" | tr -s ' ')" = " 0 0 0 0 0" ] ||
+  fail "changelog.gz keeps a file name or time"
+zcat "$changelog" | head -n 1 | grep -q "^blockshift ($version) " || fail "changelog is not of $version"
+
+# No installed file (the unstripped programs' debug information included) names the folders the
+# build was made in: the source folder holds the build folder here, or the build folder itself.
+for folder in "$source" "$build"; do
+  named=$(grep -rlF -- "$folder" "$root" || true)
+  [ -z "$named" ] || fail "these installed files name $folder: $named"
+done
 
 # The installed programs' command lines.
-for program in blockshift blockshift-run blockshift-picture; do
-  exe=$root/usr/bin/$program
+for program in games/blockshift bin/blockshift-run bin/blockshift-picture; do
+  exe=$root/usr/$program
+  program=${program#*/}
   [ "$("$exe" --version)" = "$program $version" ] || fail "$program --version"
   "$exe" --help | head -n 1 | grep -q "^usage: $program " || fail "$program --help"
   status=0
@@ -78,7 +115,7 @@ data=$work/data
 mkdir -p "$data/blockshift"
 printf 'repainted' >"$data/blockshift/qwins.vga"
 status=0
-XDG_DATA_HOME=$data SDL_VIDEODRIVER=dummy "$root/usr/bin/blockshift" 2>"$work/stderr" || status=$?
+XDG_DATA_HOME=$data SDL_VIDEODRIVER=dummy "$root/usr/games/blockshift" 2>"$work/stderr" || status=$?
 [ $status -eq 1 ] && grep -q "no display" "$work/stderr" ||
   fail "the game without a display: status $status, $(cat "$work/stderr")"
 for picture in qtiles qlevel1 qlevel2 qlevel3 qlevel4; do
@@ -102,4 +139,6 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
   [[ ", $depends," == *", $library "* ]] || fail "the package does not depend on $library: $depends"
 done
+lintian -I --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian:"$'\n'"$(grep -v '^running with root' "$work/lintian.log")"
 echo "install test: ok ($deb)"
