@@ -12,9 +12,10 @@ REPRODUCIBLE_BUILD ?= build-reproducible
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+# Under the umask dpkg-deb gives a package's members, whatever the caller's.
 package: build
 	@tools/deps.sh package
-	cmake --build $(BUILD) --target package
+	umask 022 && cmake --build $(BUILD) --target package
 
 # Not part of `make test`: two whole builds.
 reproducible: deps

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the last commit twice, in two folders of different names and
-# lengths, one after the other and with different umasks, and compares the two packages byte
+# lengths, one after the other and with different umasks for the build, and compares the two packages byte
 # for byte; where they differ, diffoscope says how.
 #   tools/reproducible.sh [WORK] [JOBS]   WORK: the scratch folder (default build-reproducible)
 set -euo pipefail
@@ -19,7 +19,11 @@ build() { # FOLDER UMASK: a fresh tree of the commit, configured, built and pack
   (
     umask "$2"
     cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$1/configure.log"
-    cmake --build "$src/build" -j "$jobs" --target package >"$1/build.log" 2>&1 ||
+    cmake --build "$src/build" -j "$jobs" >"$1/build.log" 2>&1 ||
+      { tail -n 30 "$1/build.log"; exit 1; }
+    # As `make package` makes it.
+    umask 022
+    cmake --build "$src/build" --target package >>"$1/build.log" 2>&1 ||
       { tail -n 30 "$1/build.log"; exit 1; }
   )
   ls "$src"/build/blockshift_*.deb

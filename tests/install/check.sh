@@ -126,7 +126,7 @@ done
 [ "$(ls -A "$data/blockshift" | wc -l)" -eq 6 ] || fail "stray files: $(ls -A "$data/blockshift")"
 
 # The package.
-cmake --build "$build" --target package >"$work/package.log" 2>&1 || fail "package: $(cat "$work/package.log")"
+(umask 022 && cmake --build "$build" --target package) >"$work/package.log" 2>&1 || fail "package: $(cat "$work/package.log")"
 arch=$(dpkg --print-architecture)
 deb=$build/blockshift_${version}_${arch}.deb
 [ -f "$deb" ] || fail "no $deb"
