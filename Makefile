@@ -7,7 +7,7 @@ DATA_DIR   ?= $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)/block
 # Configures the normal build; mk/*.mk use it too when they need that build.
 CONFIGURE   = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
-.PHONY: play test deps test-deps build build-asan clean
+.PHONY: play play-pictures test deps test-deps build build-asan clean
 
 
 deps:
@@ -33,16 +33,21 @@ test: test-deps build build-asan
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	@for t in $(TEST_EXTRA); do echo "== $$t =="; $(MAKE) --no-print-directory $$t || exit 1; done
 
-# Quiet: the build's progress, then the one line that says where the game plays.
+# Quiet: the build's progress, then the one line that says where the game plays. Only the game
+# and its pictures are built, not the tests, tools and benchmarks.
 play: deps
 	@mkdir -p $(BUILD)
 	@tools/build-progress.sh $(BUILD)/configure.log \
 	  $(CONFIGURE)
-	@tools/build-progress.sh $(BUILD)/build.log cmake --build $(BUILD) -j $(JOBS)
-	@mkdir -p "$(DATA_DIR)"
-	@cp $(BUILD)/art/*.vga "$(DATA_DIR)/"
+	@tools/build-progress.sh $(BUILD)/build.log \
+	  cmake --build $(BUILD) -j $(JOBS) --target blockshift art_pictures
+	@$(MAKE) --no-print-directory play-pictures
 	@echo "Pictures and save files live in $(DATA_DIR)"
-	@"$(CURDIR)/$(BUILD)/app/blockshift" --dir "$(DATA_DIR)"
+	@"$(abspath $(BUILD))/app/blockshift" --dir "$(DATA_DIR)"
+
+# The built pictures into the folder the game plays in, never over one the player has changed.
+play-pictures:
+	@tools/play-pictures.sh "$(BUILD)/art" "$(DATA_DIR)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLEAN_DIRS)
