@@ -66,6 +66,10 @@ done
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop entry"
 grep -qx 'Exec=/usr/games/blockshift' "$root/usr/share/applications/$id.desktop" ||
   fail "the desktop entry does not start /usr/games/blockshift"
+# The entry's path follows the prefix the installation is made for, whatever the build's own.
+DESTDIR=$work/elsewhere cmake --install "$build" --prefix /opt/bs >"$work/install-elsewhere.log"
+grep -qx 'Exec=/opt/bs/games/blockshift' "$work/elsewhere/opt/bs/share/applications/$id.desktop" ||
+  fail "installed for /opt/bs, the desktop entry says $(grep ^Exec= "$work/elsewhere/opt/bs/share/applications/$id.desktop")"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" ||
   fail "AppStream metadata: $(cat "$work/appstream.log")"
 for page in "$root"/usr/share/man/man*/*.gz; do
