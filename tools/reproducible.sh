@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the last commit twice, in two folders of different names and
-# lengths, one after the other and with different umasks for the build, and compares the two packages byte
-# for byte; where they differ, diffoscope says how.
+# lengths, one after the other, with different umasks, time zones and locales for the build, and
+# compares the two packages byte for byte; where they differ, diffoscope says how.
 #   tools/reproducible.sh [WORK] [JOBS]   WORK: the scratch folder (default build-reproducible)
 set -euo pipefail
-top=$(git rev-parse --show-toplevel)
+top=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 work=$(mkdir -p "${1:-$top/build-reproducible}" && cd "${1:-$top/build-reproducible}" && pwd)
 jobs=${2:-$(nproc)}
 commit=$(git -C "$top" rev-parse HEAD)
@@ -12,12 +12,13 @@ SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 rm -rf "$work/first" "$work/the-second-build"
 
-build() { # FOLDER UMASK: a fresh tree of the commit, configured, built and packaged there
+build() { # FOLDER UMASK TZ LANG: a fresh tree of the commit, configured, built and packaged there
   local src=$1/blockshift
   mkdir -p "$src"
   git -C "$top" archive "$commit" | tar -x -C "$src"
   (
     umask "$2"
+    export TZ=$3 LANG=$4 LC_ALL=$4
     cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$1/configure.log"
     cmake --build "$src/build" -j "$jobs" >"$1/build.log" 2>&1 ||
       { tail -n 30 "$1/build.log"; exit 1; }
@@ -30,8 +31,8 @@ build() { # FOLDER UMASK: a fresh tree of the commit, configured, built and pack
 }
 
 echo "Building $commit twice (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
-one=$(build "$work/first" 022)
-two=$(build "$work/the-second-build" 002)
+one=$(build "$work/first" 022 UTC C.UTF-8)
+two=$(build "$work/the-second-build" 002 Pacific/Kiritimati C)
 if cmp -s "$one" "$two"; then
   echo "reproducible: the two packages are identical, sha256 $(sha256sum <"$one" | cut -d' ' -f1)"
   exit 0
