@@ -9,7 +9,7 @@
 # - the installed game, without a display, still fills the per-user folder from the installed
 #   pictures first, and keeps a picture the player has repainted there;
 # - the package holds the same files, depends on the SDL2 and libpng runtime libraries, and
-#   lintian finds no error and no warning in it (its notes go to lintian.log).
+#   lintian, pedantic, finds nothing in it but what dist/lintian-overrides explains.
 set -euo pipefail
 build=$(cd "${1:?usage: tests/install/check.sh BUILD}" && pwd)
 work=$build/install-test
@@ -143,6 +143,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
   [[ ", $depends," == *", $library "* ]] || fail "the package does not depend on $library: $depends"
 done
-lintian -I --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+# Its notes too (the hardening tags are notes): a justified one goes into dist/lintian-overrides.
+lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian:"$'\n'"$(grep -v '^running with root' "$work/lintian.log")"
 echo "install test: ok ($deb)"
