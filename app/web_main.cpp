@@ -2,17 +2,26 @@
 // browser's storage. The page (web/) calls the functions below.
 #include <emscripten.h>
 
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "data/zones.hpp"
 #include "display/pictures.hpp"
-#include "state/game.hpp"
 #include "game/program.hpp"
+#include "platform/dos_name.hpp"
 #include "platform/pc.hpp"
 #include "platform/web/web_file_system.hpp"
 #include "platform/web/web_host.hpp"
+#include "records/save_file.hpp"
 #include "run/state_json.hpp"
+#include "save_import.hpp"
+#include "state/game.hpp"
+#include "touch_layout.hpp"
+#include "web_journal.hpp"
 
 namespace {
 
@@ -22,11 +31,87 @@ constexpr const char* kFolder = "/blockshift";
 
 WebHost* theHost = nullptr;
 blockshift::Game* theGame = nullptr;
+blockshift::app::WebJournal journal;
+
+// The pause when the page is left: asked for during a slide, given once the game runs again;
+// sent and not yet seen, so that a second reason to pause does not resume.
+bool pauseWanted = false;
+bool pauseSent = false;
 
 // clang-format off
 EM_JS(void, js_started, (int storage), { Module.blockshiftPage.started(!!storage); });
 EM_JS(void, js_ended, (), { Module.blockshiftPage.ended(); });
+
+// What the page asks of this session: 0 plain, 1 recorded, 2 a script replayed (its text
+// waits in the page).
+EM_ASYNC_JS(int, js_session, (), {
+    const s = await Module.blockshiftPage.session();
+    Module.blockshiftScript = (s && s.script) || "";
+    return !s ? 0 : s.mode === "record" ? 1 : s.mode === "replay" ? 2 : 0;
+});
+EM_JS(int, js_script_bytes, (), { return lengthBytesUTF8(Module.blockshiftScript); });
+EM_JS(void, js_script_copy, (char* to, int size), {
+    stringToUTF8(Module.blockshiftScript, to, size + 1);
+    Module.blockshiftScript = "";
+});
+EM_JS(void, js_replay_refused, (const char* why), {
+    Module.blockshiftPage.replayRefused(UTF8ToString(why));
+});
 // clang-format on
+
+constexpr std::uint16_t kIdle = 0, kRunning = 1, kSliding = 2, kBandSlide = 4, kPractice = 5,
+                        kPaused = 10;
+
+bool mouseMode(const blockshift::Game& g) {
+    return g.pointer.inputMode != 0;
+}
+
+blockshift::platform::ScreenPoint clockButton() {
+    const blockshift::Rect& z = blockshift::data::hotZones[5]; // command 6's zone
+    return {(z.x1 + z.x2) / 2, (z.y1 + z.y2) / 2};
+}
+
+void sendPause() {
+    theHost->pause(mouseMode(*theGame), clockButton());
+    pauseWanted = false;
+    pauseSent = true;
+}
+
+// A game or a two-player turn is being played, not practised: its clock runs.
+bool turnUnderWay(const blockshift::Game& g) {
+    return g.play.clockRunning != blockshift::kOff;
+}
+
+void refreshed(WebHost& host, blockshift::Game& game) {
+    host.wantText(game.text.nameFieldOpen);
+    journal.refreshed(game.pc.frameBuffer());
+
+    const std::uint16_t phase = game.play.gamePhase;
+    static int shownLevel = -1;
+    static bool shownLive = false;
+    const bool live = mouseMode(game) && (phase == kRunning || phase == kSliding ||
+                                          phase == kBandSlide || phase == kPractice);
+    if (game.puzzle.levelIndex != shownLevel || live != shownLive) {
+        shownLevel = game.puzzle.levelIndex;
+        shownLive = live;
+        host.setTouchLayout(blockshift::app::touchLayoutOf(game.puzzle.levelIndex, live));
+    }
+
+    if (pauseSent && phase != kRunning) pauseSent = false;
+    if (pauseWanted) {
+        if (phase == kRunning && turnUnderWay(game))
+            sendPause();
+        else if (phase != kSliding && phase != kBandSlide)
+            pauseWanted = false;
+    }
+}
+
+std::string& scratch() {
+    static std::string s;
+    return s;
+}
+
+std::array<std::uint8_t, blockshift::records::kSaveFileBytes> importBuffer{};
 
 } // namespace
 
@@ -44,14 +129,59 @@ EMSCRIPTEN_KEEPALIVE void blockshift_type(unsigned codePoint) {
     if (theHost) theHost->typed(static_cast<char32_t>(codePoint));
 }
 
+// kind: 0 start, 1 move, 2 end, 3 cancel; client coordinates in CSS pixels.
+EMSCRIPTEN_KEEPALIVE void blockshift_touch(int kind, int id, double x, double y) {
+    if (!theHost) return;
+    switch (kind) {
+    case 0: theHost->touchDown(id, x, y); break;
+    case 1: theHost->touchMoved(id, x, y); break;
+    default: theHost->touchUp(id, kind == 3); break;
+    }
+}
+
+// The page has been hidden, or a phone's page has lost the focus: a game's clock must not run
+// meanwhile. In the idle phase "p" is a command of its own, so nothing is sent there.
+EMSCRIPTEN_KEEPALIVE void blockshift_page_left() {
+    if (!theGame || pauseSent || pauseWanted) return;
+    const std::uint16_t phase = theGame->play.gamePhase;
+    if (!turnUnderWay(*theGame) || phase == kIdle || phase == kPaused) return;
+    if (phase == kRunning)
+        sendPause();
+    else if (phase == kSliding || phase == kBandSlide)
+        pauseWanted = true;
+}
+
+// Where taps go now: the picture in CSS pixels and every marker's reach and aim in screen
+// pixels, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* blockshift_touch_targets() {
+    if (!theGame || !theHost) return "null";
+    const auto layout = blockshift::app::touchLayoutOf(theGame->puzzle.levelIndex, true);
+    double css[4];
+    theHost->pictureInCss(css);
+    std::ostringstream out;
+    out << "{\"level\":" << theGame->puzzle.levelIndex << ",\"picture\":[" << css[0] << ','
+        << css[1] << ',' << css[2] << ',' << css[3] << "],\"targets\":[";
+    for (int d = 1; d <= 4; ++d) {
+        for (int l = 1; l <= layout.lines; ++l) {
+            const auto t = layout.target(d, l);
+            const auto a = layout.aim(d, l);
+            out << (d + l > 2 ? "," : "") << "{\"direction\":" << d << ",\"line\":" << l
+                << ",\"reach\":[" << t.x1 << ',' << t.y1 << ',' << t.x2 << ',' << t.y2
+                << "],\"aim\":[" << a.x << ',' << a.y << "]}";
+        }
+    }
+    out << "]}";
+    scratch() = out.str();
+    return scratch().c_str();
+}
+
 // The game's main variables as blockshift-run's `state` command writes them.
 EMSCRIPTEN_KEEPALIVE const char* blockshift_state() {
-    static std::string json;
     if (!theGame) return "null";
     std::ostringstream out;
     blockshift::run::writeStateJson(out, *theGame, theGame->pc.refreshes());
-    json = out.str();
-    return json.c_str();
+    scratch() = out.str();
+    return scratch().c_str();
 }
 
 // The PC's frame buffer (64000 bytes) and DAC (768 six-bit levels), as the game left them.
@@ -62,6 +192,52 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* blockshift_palette() {
     return theGame ? theGame->pc.dac().data() : nullptr;
 }
 
+// --- Save files from outside: the page puts the bytes here, asks, then adds the file.
+EMSCRIPTEN_KEEPALIVE unsigned char* blockshift_import_buffer() {
+    return importBuffer.data();
+}
+
+// "ok NAME" with the name to keep it under, or what is wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* blockshift_check_save(const char* name, int size) {
+    const auto c = blockshift::app::checkSaveImport(name, static_cast<std::size_t>(size));
+    scratch() = c.ok ? "ok " + c.name : c.name;
+    return scratch().c_str();
+}
+
+// Puts the checked file from the buffer into the game's folder, over any file of the same name
+// in other letters; the page keeps it in the browser's storage.
+EMSCRIPTEN_KEEPALIVE int blockshift_add_save(const char* name) {
+    namespace fs = std::filesystem;
+    const auto c = blockshift::app::checkSaveImport(name, importBuffer.size());
+    if (!c.ok) return 0;
+    std::error_code error;
+    while (const auto old = blockshift::platform::findDosFile(kFolder, c.name)) {
+        if (!fs::remove(*old, error)) return 0;
+    }
+    std::ofstream out(fs::path(kFolder) / c.name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(importBuffer.data()), importBuffer.size());
+    out.close();
+    return out ? 1 : 0;
+}
+
+// --- Recordings: 1 while one is made.
+EMSCRIPTEN_KEEPALIVE int blockshift_recording() {
+    return journal.recording() ? 1 : 0;
+}
+// Ends the recording (if it still runs) and gives its script.
+EMSCRIPTEN_KEEPALIVE const char* blockshift_stop_recording() {
+    if (theGame) journal.stopRecording(theGame->pc);
+    return journal.recordedText().c_str();
+}
+// 0 no replay, 1 playing, 2 the script has ended and the player plays on.
+EMSCRIPTEN_KEEPALIVE int blockshift_replay() {
+    return static_cast<int>(journal.replay());
+}
+// The picture last presented by a recording that has stopped or a replay that has ended.
+EMSCRIPTEN_KEEPALIVE const unsigned char* blockshift_last_shown() {
+    return journal.lastShown().data();
+}
+
 } // extern "C"
 
 int main() {
@@ -69,14 +245,30 @@ int main() {
         blockshift::platform::web::loadFiles(kFolder, blockshift::display::kPictureFiles.data(),
                                              blockshift::display::kPictureFiles.size());
     auto host = std::make_unique<WebHost>(kFolder);
+    const int session = js_session();
+    if (session == 1) {
+        journal.startRecording();
+    } else if (session == 2) {
+        std::string script(static_cast<std::size_t>(js_script_bytes()), '\0');
+        js_script_copy(script.data(), static_cast<int>(script.size()));
+        std::string error;
+        if (journal.startReplay(script, error)) {
+            blockshift::platform::web::keepWritesInMemory();
+            if (journal.replayWithoutMouse()) host->withoutMouse();
+        } else {
+            js_replay_refused(error.c_str());
+        }
+    }
     blockshift::platform::Pc pc(*host);
     // All of the game's state, allocated once before it starts.
     auto game = std::make_unique<blockshift::Game>(pc);
-    host->onRefresh([&host, &game] { host->wantText(game->text.nameFieldOpen); });
+    host->onRefresh([&host, &game] { refreshed(*host, *game); });
+    journal.attach(pc);
     theHost = host.get();
     theGame = game.get();
     js_started(storage);
     const int code = blockshift::game::programEntry(*game);
+    journal.stopRecording(pc);
     theHost = nullptr;
     theGame = nullptr;
     game.reset();

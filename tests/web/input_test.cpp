@@ -206,21 +206,21 @@ struct Touch : ::testing::Test {
 
 TEST_F(Touch, TapIsALeftClickWhereItTouched) {
     touch.down(1, 100, 50, 0, queue);
-    touch.poll(200 * ms, queue);
+    touch.poll(200 * ms, 0, queue);
     touch.move(1, 103, 52, queue); // a finger wanders a little
-    EXPECT_TRUE(touch.up(1, queue));
+    EXPECT_TRUE(touch.up(1, 0, queue));
     EXPECT_EQ(events(),
               (std::vector<std::string>{"move 100,50", "move 103,52", "buttons 1", "buttons 0"}));
 }
 
 TEST_F(Touch, LongPressHoldsTheRightButtonUntilLifted) {
     touch.down(1, 20, 30, 0, queue);
-    touch.poll(499 * ms, queue);
+    touch.poll(499 * ms, 0, queue);
     EXPECT_EQ(events(), (std::vector<std::string>{"move 20,30"}));
-    touch.poll(500 * ms, queue);
+    touch.poll(500 * ms, 0, queue);
     EXPECT_EQ(events(), (std::vector<std::string>{"buttons 2"}));
-    touch.poll(900 * ms, queue);
-    EXPECT_FALSE(touch.up(1, queue));
+    touch.poll(900 * ms, 0, queue);
+    EXPECT_FALSE(touch.up(1, 0, queue));
     EXPECT_EQ(events(), (std::vector<std::string>{"buttons 0"}));
 }
 
@@ -228,24 +228,24 @@ TEST_F(Touch, TwoFingerTapIsARightClickAtTheFirstFinger) {
     touch.down(1, 200, 100, 0, queue);
     touch.down(2, 150, 60, 10 * ms, queue);
     touch.move(2, 140, 50, queue);
-    EXPECT_FALSE(touch.up(2, queue));
-    touch.up(1, queue);
+    EXPECT_FALSE(touch.up(2, 0, queue));
+    touch.up(1, 0, queue);
     EXPECT_EQ(events(), (std::vector<std::string>{"move 200,100", "buttons 2", "buttons 0"}));
     touch.down(3, 10, 10, 900 * ms, queue);
-    EXPECT_TRUE(touch.up(3, queue)) << "the next touch starts afresh";
+    EXPECT_TRUE(touch.up(3, 0, queue)) << "the next touch starts afresh";
 }
 
 TEST_F(Touch, DragMovesThePointerWithoutAClick) {
     touch.down(1, 100, 100, 0, queue);
     touch.move(1, 120, 100, queue);
-    touch.poll(800 * ms, queue);
-    EXPECT_FALSE(touch.up(1, queue));
+    touch.poll(800 * ms, 0, queue);
+    EXPECT_FALSE(touch.up(1, 0, queue));
     EXPECT_EQ(events(), (std::vector<std::string>{"move 100,100", "move 120,100"}));
 }
 
 TEST_F(Touch, CancelledLongPressLetsGo) {
     touch.down(1, 5, 5, 0, queue);
-    touch.poll(600 * ms, queue);
+    touch.poll(600 * ms, 0, queue);
     touch.cancel(1, queue);
     EXPECT_EQ(events(), (std::vector<std::string>{"move 5,5", "buttons 2", "buttons 0"}));
 }

@@ -10,6 +10,12 @@ void EventQueue::shiftFlags(std::uint8_t flags) {
 }
 void EventQueue::mouseMoved(int x, int y) {
     events_.push_back({Event::Kind::move, {}, 0, x, y});
+    lastX_ = x;
+    lastY_ = y;
+    moved_ = true;
+}
+void EventQueue::mouseMovedOnce(int x, int y) {
+    if (!moved_ || x != lastX_ || y != lastY_) mouseMoved(x, y);
 }
 void EventQueue::mouseButtons(std::uint8_t buttons) {
     events_.push_back({Event::Kind::buttons, {}, buttons});

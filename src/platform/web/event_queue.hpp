@@ -15,6 +15,11 @@ class EventQueue {
     void keyStroke(KeyStroke key, std::uint8_t shiftFlags);
     void shiftFlags(std::uint8_t flags);
     void mouseMoved(int x, int y);
+    // The same, left out when the pointer was last sent there.
+    void mouseMovedOnce(int x, int y);
+    // Where the pointer was last sent, (0, 0) before any move.
+    int lastX() const { return lastX_; }
+    int lastY() const { return lastY_; }
     void mouseButtons(std::uint8_t buttons);
     void ctrlBreak();
 
@@ -33,6 +38,8 @@ class EventQueue {
 
     std::vector<Event> events_;
     ShiftHold shift_{ShiftHold::Input::keyboard};
+    int lastX_ = 0, lastY_ = 0;
+    bool moved_ = false;
 };
 
 } // namespace blockshift::platform::web

@@ -90,6 +90,7 @@ EM_ASYNC_JS(int, js_store_file, (const char* name, const std::uint8_t* bytes, in
             tx.onerror = () => reject(tx.error);
             tx.onabort = () => reject(tx.error || new Error("aborted"));
         });
+        if (Module.blockshiftPage.stored) Module.blockshiftPage.stored(key);
         return 1;
     } catch (e) {
         console.warn("blockshift: save file not stored", e);
@@ -102,6 +103,8 @@ EM_ASYNC_JS(int, js_store_file, (const char* name, const std::uint8_t* bytes, in
 // committed close and only then replaces the in-memory file.
 class WebFileSystem final : public FileSystem {
   public:
+    bool inMemoryOnly = false;
+
     int openForReading(const std::filesystem::path& file) override {
         return standardFileSystem().openForReading(file);
     }
@@ -135,8 +138,9 @@ class WebFileSystem final : public FileSystem {
         bool ok = false;
         if (commit) {
             const std::string name = w->file.filename().string();
-            ok = js_store_file(name.c_str(), w->bytes.data(), static_cast<int>(w->bytes.size())) ==
-                 1;
+            ok = inMemoryOnly ||
+                 js_store_file(name.c_str(), w->bytes.data(), static_cast<int>(w->bytes.size())) ==
+                     1;
             if (ok) ok = replaceInMemory(*w);
         }
         *w = Write{};
@@ -187,9 +191,19 @@ bool loadFiles(const std::filesystem::path& directory, const char* const* pictur
     return stored;
 }
 
-FileSystem& webFileSystem() {
+namespace {
+WebFileSystem& files() {
     static WebFileSystem instance;
     return instance;
+}
+} // namespace
+
+FileSystem& webFileSystem() {
+    return files();
+}
+
+void keepWritesInMemory() {
+    files().inMemoryOnly = true;
 }
 
 } // namespace blockshift::platform::web

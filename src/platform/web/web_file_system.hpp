@@ -15,5 +15,8 @@ namespace blockshift::platform::web {
 bool loadFiles(const std::filesystem::path& directory, const char* const* pictures, int count);
 
 FileSystem& webFileSystem();
+// From now on the files written stay in the page's memory, out of the browser's storage (a
+// replay's saves must not replace the player's).
+void keepWritesInMemory();
 
 } // namespace blockshift::platform::web

@@ -107,27 +107,6 @@ EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* e, void* data) {
     return EM_FALSE;
 }
 
-// Handled touches make no mouse events of their own, and neither scroll nor zoom the page.
-EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* data) {
-    for (int i = 0; i < e->numTouches; ++i) {
-        const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged) continue;
-        const int id = static_cast<int>(t.identifier);
-        switch (type) {
-        case EMSCRIPTEN_EVENT_TOUCHSTART:
-            host(data)->touchDown(id, t.clientX, t.clientY);
-            break;
-        case EMSCRIPTEN_EVENT_TOUCHMOVE:
-            host(data)->touchMoved(id, t.clientX, t.clientY);
-            break;
-        default:
-            host(data)->touchUp(id, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
-            break;
-        }
-    }
-    return EM_TRUE;
-}
-
 } // namespace
 
 WebHost::WebHost(std::filesystem::path directory) : directory_(std::move(directory)) {
@@ -141,10 +120,7 @@ WebHost::WebHost(std::filesystem::path directory) : directory_(std::move(directo
     emscripten_set_mousemove_callback(document, this, EM_FALSE, onMouseMove);
     emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, onMouseDown);
     emscripten_set_mouseup_callback(document, this, EM_FALSE, onMouseUp);
-    emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, onTouch);
-    emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, onTouch);
-    emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, onTouch);
-    emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, onTouch);
+    // Touches come from the page (web/touch.js), which also takes those beside the picture.
     relayout();
 }
 
@@ -166,11 +142,16 @@ void WebHost::sleepUntil(std::uint64_t when) {
 }
 
 void WebHost::pump(HostEvents& sink) {
-    touches_.poll(now(), queue_);
+    touches_.poll(now(), presents_, queue_);
+    if (pointerReturn_ && presents_ >= pointerReturn_->at) {
+        queue_.mouseMovedOnce(pointerReturn_->to.x, pointerReturn_->to.y);
+        pointerReturn_.reset();
+    }
     queue_.deliver(sink);
 }
 
 void WebHost::present(const Frame& frame) {
+    ++presents_;
     if (refreshListener_) refreshListener_();
     // A hidden page looks at nothing; the first present once it shows again gets everything
     // that changed meanwhile.
@@ -228,7 +209,14 @@ void WebHost::wantText(bool open) {
     js_want_text(open);
 }
 
-ScreenPoint WebHost::toScreen(long clientX, long clientY) const {
+void WebHost::pictureInCss(double* rect) const {
+    rect[0] = picture_.x / pixelRatio_;
+    rect[1] = picture_.y / pixelRatio_;
+    rect[2] = picture_.w / pixelRatio_;
+    rect[3] = picture_.h / pixelRatio_;
+}
+
+ScreenPoint WebHost::toScreen(double clientX, double clientY) const {
     return platform::toScreen(picture_, static_cast<int>(std::floor(clientX * pixelRatio_)),
                               static_cast<int>(std::floor(clientY * pixelRatio_)));
 }
@@ -260,7 +248,7 @@ void WebHost::focusLost() {
 }
 
 void WebHost::mouseAt(long clientX, long clientY) {
-    const ScreenPoint p = toScreen(clientX, clientY);
+    const ScreenPoint p = toScreen(static_cast<double>(clientX), static_cast<double>(clientY));
     queue_.mouseMoved(p.x, p.y);
 }
 
@@ -277,12 +265,25 @@ void WebHost::mouseButton(int domButton, bool down) {
     }
 }
 
-void WebHost::touchDown(int id, long clientX, long clientY) {
+void WebHost::pause(bool mouse, ScreenPoint clock) {
+    if (!mouse) {
+        keys_.typed('p', queue_);
+        return;
+    }
+    const ScreenPoint was{queue_.lastX(), queue_.lastY()};
+    queue_.mouseMovedOnce(clock.x, clock.y);
+    queue_.mouseButtons(0x01);
+    queue_.mouseButtons(buttons_);
+    // Back once the click's latch has been polled where it was made.
+    pointerReturn_ = PointerReturn{presents_ + TouchGestures::kHideAfterRefreshes, was};
+}
+
+void WebHost::touchDown(int id, double clientX, double clientY) {
     const ScreenPoint p = toScreen(clientX, clientY);
     touches_.down(id, p.x, p.y, now(), queue_);
 }
 
-void WebHost::touchMoved(int id, long clientX, long clientY) {
+void WebHost::touchMoved(int id, double clientX, double clientY) {
     const ScreenPoint p = toScreen(clientX, clientY);
     touches_.move(id, p.x, p.y, queue_);
 }
@@ -293,7 +294,7 @@ void WebHost::touchUp(int id, bool cancelled) {
         return;
     }
     // A phone has no keys: a tap at the pointing-device prompt chooses the mouse.
-    if (touches_.up(id, queue_) && !deviceAnswered_) {
+    if (touches_.up(id, presents_, queue_) && !deviceAnswered_) {
         deviceAnswered_ = true;
         keys_.typed('m', queue_);
     }

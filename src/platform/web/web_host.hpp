@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/frame.hpp"
@@ -30,7 +31,10 @@ class WebHost final : public Host {
     std::uint64_t now() override;
     void sleepUntil(std::uint64_t when) override;
     void pump(HostEvents& sink) override;
-    bool hasMouse() const override { return true; }
+    bool hasMouse() const override { return mouse_; }
+    // Before the PC is made: the PC shall have no mouse driver (a replay of a game recorded
+    // without one).
+    void withoutMouse() { mouse_ = false; }
     void present(const Frame& frame) override;
     std::filesystem::path directory() const override { return directory_; }
     FileSystem& fileSystem() override;
@@ -39,6 +43,17 @@ class WebHost final : public Host {
     void relayout();                 // the window, its zoom or the page's panels changed
     void pressKey(const char* name); // an on-screen key: "Enter", "Backspace", "Escape"
     void typed(char32_t c);          // text from the on-screen keyboard's field
+    // Touches, in the page's CSS pixels; they may lie beside the picture.
+    void touchDown(int id, double clientX, double clientY);
+    void touchMoved(int id, double clientX, double clientY);
+    void touchUp(int id, bool cancelled);
+    // The board as touches should see it now.
+    void setTouchLayout(const TouchLayout& layout) { touches_.setLayout(layout); }
+    // What the pause gives the game: the pause key, or with the mouse a click at `clock`
+    // (after which the pointer goes back).
+    void pause(bool mouse, ScreenPoint clock);
+    // The picture's rectangle in CSS pixels: x, y, width, height.
+    void pictureInCss(double* rect) const;
 
     // Whether the program waits for a typed name: the page then offers its on-screen keyboard.
     void wantText(bool open);
@@ -52,19 +67,23 @@ class WebHost final : public Host {
     void visible(bool shown) { hidden_ = !shown; }
     void mouseAt(long clientX, long clientY);
     void mouseButton(int domButton, bool down);
-    void touchDown(int id, long clientX, long clientY);
-    void touchMoved(int id, long clientX, long clientY);
-    void touchUp(int id, bool cancelled);
 
   private:
-    ScreenPoint toScreen(long clientX, long clientY) const;
+    ScreenPoint toScreen(double clientX, double clientY) const;
 
     std::filesystem::path directory_;
     EventQueue queue_;
     KeyTranslator keys_;
     TouchGestures touches_;
+    bool mouse_ = true;
     bool deviceAnswered_ = false; // the player has typed m or k (the pointing-device choice)
     std::uint8_t buttons_ = 0;
+    std::uint64_t presents_ = 0; // refreshes shown, or passed over while hidden
+    struct PointerReturn {
+        std::uint64_t at = 0;
+        ScreenPoint to;
+    };
+    std::optional<PointerReturn> pointerReturn_;
     PixelRect picture_{0, 0, 320, 200}; // in device pixels
     double pixelRatio_ = 1.0;
 
