@@ -112,6 +112,8 @@ std::string& scratch() {
 }
 
 std::array<std::uint8_t, blockshift::records::kSaveFileBytes> importBuffer{};
+// The file's name as the page gives it, in UTF-8 with a 0 after it.
+std::array<char, 256> importName{};
 
 } // namespace
 
@@ -197,18 +199,26 @@ EMSCRIPTEN_KEEPALIVE unsigned char* blockshift_import_buffer() {
     return importBuffer.data();
 }
 
-// "ok NAME" with the name to keep it under, or what is wrong with it.
-EMSCRIPTEN_KEEPALIVE const char* blockshift_check_save(const char* name, int size) {
-    const auto c = blockshift::app::checkSaveImport(name, static_cast<std::size_t>(size));
+EMSCRIPTEN_KEEPALIVE char* blockshift_import_name() {
+    return importName.data();
+}
+
+// The page's calls come while the program sleeps in ASYNCIFY, so they take no arguments that
+// the page would have to allocate: the name waits in its buffer, ending in a 0.
+// "ok NAME" with the name to keep it under, or what is wrong with the file.
+EMSCRIPTEN_KEEPALIVE const char* blockshift_check_save(int size) {
+    importName.back() = '\0';
+    const auto c = blockshift::app::checkSaveImport(importName.data(), static_cast<std::size_t>(size));
     scratch() = c.ok ? "ok " + c.name : c.name;
     return scratch().c_str();
 }
 
 // Puts the checked file from the buffer into the game's folder, over any file of the same name
 // in other letters; the page keeps it in the browser's storage.
-EMSCRIPTEN_KEEPALIVE int blockshift_add_save(const char* name) {
+EMSCRIPTEN_KEEPALIVE int blockshift_add_save() {
     namespace fs = std::filesystem;
-    const auto c = blockshift::app::checkSaveImport(name, importBuffer.size());
+    importName.back() = '\0';
+    const auto c = blockshift::app::checkSaveImport(importName.data(), importBuffer.size());
     if (!c.ok) return 0;
     std::error_code error;
     while (const auto old = blockshift::platform::findDosFile(kFolder, c.name)) {

@@ -20,7 +20,7 @@ web: web-deps
 	  $(CMAKE_FLAGS) >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS) --target blockshift_page
 	@mkdir -p $(WEB_BUILD)/page
-	cp web/index.html web/page.js web/page.css $(WEB_BUILD)/cmake/app/blockshift.js \
+	cp web/index.html web/*.js web/page.css $(WEB_BUILD)/cmake/app/blockshift.js \
 	  $(WEB_BUILD)/cmake/app/blockshift.wasm $(addprefix $(BUILD)/art/,$(WEB_PICTURES)) \
 	  $(WEB_BUILD)/page/
 	@echo "The page is in $(WEB_BUILD)/page/"
@@ -32,6 +32,9 @@ web-test: web
 	node tests/web/serve_test.mjs
 	npm ci --no-audit --no-fund --ignore-scripts
 	node tests/web/page_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report
+	cmake --build $(BUILD) -j $(JOBS) --target blockshift-run
+	node tests/web/phone_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report
+	node tests/web/travel_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report $(BUILD)/tools/run/blockshift-run
 
 TEST_EXTRA += web-test
 TEST_DEPS += web

@@ -11,6 +11,10 @@
   let touchScreen = window.matchMedia("(pointer: coarse)").matches;
   let textWanted = false;
   let running = false;
+  // What this run of the program is (plain, recorded, a replay): the recordings module says.
+  let settleSession;
+  const session = new Promise((resolve) => { settleSession = resolve; });
+  const tell = (name, detail) => window.dispatchEvent(new CustomEvent("blockshift:" + name, { detail }));
 
   const page = {
     context: canvas.getContext("2d", { alpha: false }),
@@ -50,8 +54,17 @@
       running = true;
       status.hidden = true;
       relayout();
+      tell("started", { storage });
     },
+    // --- Hooks of the page's other modules.
+    session: () => session,
+    setSession: (s) => settleSession(s),
+    stored: (name) => tell("stored", { name }),
+    replayRefused: (why) => tell("replay-refused", { why }),
+    get running() { return running; },
+    get touchScreen() { return touchScreen; },
     ended() {
+      tell("ended");
       running = false;
       keys.hidden = true;
       canvas.hidden = true;
@@ -108,9 +121,11 @@
     if (!touchScreen) {
       touchScreen = true;
       showKeys();
+      tell("touch-seen");
     }
   }, { capture: true, passive: true });
   // A tap on the picture while the name is typed brings the phone's keyboard back.
+  // (The touches themselves reach the game through touch.js.)
   canvas.addEventListener("touchend", () => {
     if (!keys.hidden) typing.focus({ preventScroll: true });
   });

@@ -1,0 +1,195 @@
+// The page on a phone, in Chromium's phone emulation (touch, device scale 3), held both ways:
+// every line of every level moved once by a tap beside its marker and once by a swipe along
+// it, each checked in the game's state; the smallest touch target of each level and view; the
+// band by two fingers; the pointer out of the way after a tap; the words for touch and the
+// controls card; the note to turn the phone. Screenshots of each view go to the report.
+//   node tests/web/phone_test.mjs PAGE_FOLDER REPORT_FOLDER
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+
+import { buttons, client, fingers, finish, idle, levelButtons, openPage, phone, picture, rotated,
+  running, start, state, step, until, frames } from "./page_helpers.mjs";
+
+const [pageFolder, reportFolder] = process.argv.slice(2);
+if (!pageFolder || !reportFolder) {
+  console.error("usage: node tests/web/phone_test.mjs PAGE_FOLDER REPORT_FOLDER");
+  process.exit(2);
+}
+fs.mkdirSync(reportFolder, { recursive: true });
+const views = [{ name: "landscape", width: 844, height: 390 }, { name: "portrait", width: 390, height: 844 }];
+const kFar = 100000;
+
+// The game's own touch targets for the level on the screen (screen pixels, the far side of an
+// open reach at +-100000).
+const targets = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._blockshift_touch_targets())));
+const columnMove = (d) => d === 1 || d === 3;
+// How a move of direction d rotates line l (from 1).
+const moved = (board, n, d, l) => rotated(board, n, columnMove(d) ? { column: l - 1, by: d === 1 ? 4 : -4 } : { row: l - 1, by: d === 4 ? 4 : -4 });
+
+// A target in CSS pixels: its width along the side and the depth of it that the window shows.
+function cssTarget(t, pic, view) {
+  const [x1, y1] = client(pic, Math.max(t.reach[0], -kFar), Math.max(t.reach[1], -kFar));
+  const [x2, y2] = client(pic, t.reach[2], t.reach[3]);
+  const sx = pic.w / 320, sy = pic.h / 200;
+  const box = { x1: Math.max(0, x1 - sx / 2), y1: Math.max(0, y1 - sy / 2), x2: Math.min(view.width, x2 + sx / 2), y2: Math.min(view.height, y2 + sy / 2) };
+  const column = columnMove(t.direction);
+  return { box, width: column ? box.x2 - box.x1 : box.y2 - box.y1, depth: column ? box.y2 - box.y1 : box.x2 - box.x1 };
+}
+
+// A tap beside the marker, not on it: at an end of the target along the side, and across it
+// a good way out from the board (at most 60 CSS px, clear of the page's corner controls).
+function tapPoint(t, pic, view, l) {
+  const { box } = cssTarget(t, pic, view);
+  const [ax, ay] = client(pic, ...t.aim);
+  const inset = 1;
+  const along = (lo, hi) => (l % 2 ? lo + inset : hi - inset);
+  switch (t.direction) {
+    case 1: return [along(box.x1, box.x2), Math.max(box.y1 + 2, ay - 60)];
+    case 3: return [along(box.x1, box.x2), Math.min(box.y2 - 2, ay + 60)];
+    case 2: return [Math.min(box.x2 - 2, ax + 60), along(box.y1, box.y2)];
+    default: return [box.x1 + (ax - box.x1) * 0.25, along(box.y1, box.y2)];
+  }
+}
+
+// Along line l on the board, from the middle, in direction d, by 30 screen pixels.
+function swipePath(t, board, pic, d) {
+  const [sx, sy] = [Math.floor((board.x1 + board.x2) / 2), Math.floor((board.y1 + board.y2) / 2)];
+  const along = columnMove(d) ? [Math.floor((t.reach[0] + t.reach[2]) / 2), sy] : [sx, Math.floor((t.reach[1] + t.reach[3]) / 2)];
+  const step = { 1: [0, -1], 2: [1, 0], 3: [0, 1], 4: [-1, 0] }[d];
+  return Array.from({ length: 7 }, (_, i) => client(pic, along[0] + step[0] * 5 * i, along[1] + step[1] * 5 * i));
+}
+
+async function chooseTouch(page, touch) {
+  const pic = await picture(page);
+  await page.waitForTimeout(300);
+  await touch.tap(client(pic, 160, 100));
+  await until(page, "the mouse chosen by a tap", (s) => s.inputMode === "mouse");
+  await frames(page, 100);
+}
+
+async function toLevel(page, touch, level) {
+  const pic = await picture(page);
+  let s = await state(page);
+  if (s.gamePhase !== idle) {
+    await touch.tap(client(pic, ...buttons.start));
+    s = await until(page, "stopped", (t) => t.gamePhase === idle);
+  }
+  if (s.levelIndex !== level) {
+    await touch.tap(client(pic, ...levelButtons[level]));
+    await until(page, `level ${level + 1}`, (t) => t.levelIndex === level && t.gamePhase === idle);
+    await frames(page, 30);
+  }
+  await touch.tap(client(pic, ...buttons.start));
+  return until(page, "a running game", (t) => t.gamePhase === running);
+}
+
+const smallest = {};
+async function everyLine(browser, url, view) {
+  const { context, page } = await openPage(browser, url, phone(view.width, view.height));
+  try {
+    await linesOf(page, view);
+  } catch (e) {
+    await page.screenshot({ path: path.join(reportFolder, `phone-${view.name}-failed.png`) });
+    throw e;
+  } finally {
+    await context.close();
+  }
+}
+
+async function linesOf(page, view) {
+  const levels = (process.env.PHONE_LEVELS || "1,2,3,4").split(",").map((l) => Number(l) - 1);
+  const touch = await fingers(page);
+  await page.screenshot({ path: path.join(reportFolder, `phone-${view.name}-prompt.png`) });
+  await chooseTouch(page, touch);
+  for (const level of levels) {
+    let s = await toLevel(page, touch, level);
+    const pic = await picture(page);
+    const { targets: all } = await targets(page);
+    const n = all.length / 4;
+    const target = (d, l) => all.find((t) => t.direction === d && t.line === l);
+    const board = { x1: target(1, 1).reach[0], x2: target(1, n).reach[2], y1: target(2, 1).reach[1], y2: target(2, n).reach[3] };
+    const sizes = all.map((t) => cssTarget(t, pic, view));
+    smallest[`${view.name} level ${level + 1}`] = {
+      width: Number(Math.min(...sizes.map((z) => z.width)).toFixed(1)),
+      depth: Number(Math.min(...sizes.map((z) => z.depth)).toFixed(1)),
+    };
+    for (const column of [false, true]) {
+      for (let l = 1; l <= n; ++l) {
+        const d = column ? (l % 2 ? 1 : 3) : (l % 2 ? 2 : 4);
+        const what = `${view.name}, level ${level + 1}, ${column ? "column" : "row"} ${l}`;
+        const before = s;
+        await touch.tap(tapPoint(target(d, l), pic, view, l));
+        s = await until(page, `${what} by tap`, (t) => t.moveCount === before.moveCount + 1 && t.gamePhase === running &&
+          t.currentBoard.join() === moved(before.currentBoard, n, d, l).join());
+        const back = column ? 4 - d : 6 - d;
+        await touch.swipe(swipePath(target(column ? 1 : 2, l), board, pic, back));
+        s = await until(page, `${what} by swipe`, (t) => t.moveCount === before.moveCount + 2 && t.gamePhase === running &&
+          t.currentBoard.join() === before.currentBoard.join());
+      }
+    }
+    await page.screenshot({ path: path.join(reportFolder, `phone-${view.name}-level${level + 1}.png`) });
+  }
+}
+
+const { url, browser, stop } = await start(pageFolder);
+try {
+  await step("every line of every level moved by a tap and by a swipe, phone held both ways", async () => {
+    await Promise.all(views.map((v) => everyLine(browser, url, v)));
+    console.log("     smallest touch target (CSS px, width along the side x depth across it):");
+    for (const [k, v] of Object.entries(smallest)) console.log(`       ${k}: ${v.width} x ${v.depth}`);
+    fs.writeFileSync(path.join(reportFolder, "touch-targets.json"), JSON.stringify(smallest, null, 2) + "\n");
+  });
+
+  await step("two fingers swiped along a row move its band; the pointer then leaves the board", async () => {
+    const view = views[0];
+    const { context, page } = await openPage(browser, url, phone(view.width, view.height));
+    const touch = await fingers(page);
+    await chooseTouch(page, touch);
+    const s = await toLevel(page, touch, 0);
+    const pic = await picture(page);
+    // Row 2 of level 1 (y 52 to 67) to the left, the second finger a row below.
+    const path1 = Array.from({ length: 7 }, (_, i) => client(pic, 250 - 6 * i, 58));
+    const path2 = path1.map(([x, y]) => [x, y + 20]);
+    await touch.swipe(path1, path2);
+    let band = s.currentBoard;
+    for (const row of [0, 1, 2, 3]) band = rotated(band, 8, { row, by: 4 });
+    await until(page, "rows 1 to 4 moved left", (t) => t.moveCount === s.moveCount + 4 && t.currentBoard.join() === band.join());
+    await frames(page, 10);
+    const frame = await page.evaluate(() => window.blockshift.frame());
+    // The arrow's tip and first row (colours 48 and 49) at the driver's corner, 312, 192.
+    assert.deepEqual([frame[192 * 320 + 312], frame[192 * 320 + 315]], [48, 49], "the pointer in the corner");
+    await context.close();
+  });
+
+  await step("words for touch, the controls card, the note to turn the phone", async () => {
+    for (const view of views) {
+      const { context, page } = await openPage(browser, url, phone(view.width, view.height));
+      const upright = view.height > view.width;
+      assert.equal(await page.isVisible("#turn"), upright, `${view.name}: the note to turn the phone`);
+      if (upright) assert.match(await page.textContent("#turn"), /turn your phone for a bigger picture/i);
+      assert.ok(await page.isVisible("#touch-hint"), `${view.name}: what a tap does at the prompt`);
+      await page.tap("#card-open");
+      assert.ok(await page.isVisible("#card"));
+      const words = await page.textContent("#card-controls");
+      for (const w of ["Tap", "Swipe", "Long press", "Two fingers"]) assert.ok(words.includes(w), `${view.name}: the card says ${w}`);
+      await page.screenshot({ path: path.join(reportFolder, `phone-${view.name}-card.png`) });
+      await page.tap("#card-close");
+      assert.ok(await page.isHidden("#card"), "the card closes");
+      const touch = await fingers(page);
+      await chooseTouch(page, touch);
+      assert.ok(await page.isHidden("#touch-hint"), "the words go once a tap has answered");
+      await context.close();
+    }
+    const { context, page } = await openPage(browser, url);
+    assert.ok(await page.isHidden("#turn") && await page.isHidden("#touch-hint"), "no phone words at a desk");
+    await page.click("#card-open");
+    const words = await page.textContent("#card-controls");
+    for (const w of ["Mouse", "Keys", "F1 to F4", "Esc"]) assert.ok(words.includes(w), `the desk's card says ${w}`);
+    await page.screenshot({ path: path.join(reportFolder, "desk-card.png") });
+    await context.close();
+  });
+} finally {
+  await stop();
+}
+finish();

@@ -1,0 +1,117 @@
+// Words around the picture: what a tap does at the first question, a card with the controls
+// (for fingers on a touch screen, keys and mouse at a desk) that opens and closes and also
+// holds the saves and recordings, a note to turn a phone held upright, and the landscape lock
+// in full screen.
+const page = window.blockshift.page;
+const canvas = document.getElementById("screen");
+
+const touchControls = [
+  ["Tap", "at the start: play with your fingers. On a button: press it. Beside a row, or above or below a column: the nearest arrow, which moves that line one block."],
+  ["Swipe", "along a row or a column of the board: moves it one block that way."],
+  ["Long press", "on an arrow, or beside it: moves the band of four lines it belongs to."],
+  ["Two fingers", "a tap on an arrow, or a swipe along a line: moves its band."],
+  ["Pause", "tap the clock. Leaving the page pauses a game by itself; a tap goes on."],
+];
+const deskControls = [
+  ["Mouse", "M at the start. Click an arrow to move its line one block, right-click for its band of four; click the clock to pause."],
+  ["Keys", "K at the start. Arrows choose a line and move it, Space turns a column into its row; with Shift, the band. P pauses, Esc stops."],
+  ["Between games", "F1 to F4 level, Space start, T clock off and on, + and − scramble count, D practice, P two players, H best times, S save, L load, Esc twice ends."],
+  ["Window", "F11 full screen. Leaving the page hidden pauses a game."],
+];
+
+function element(tag, attributes = {}, text = "") {
+  const e = document.createElement(tag);
+  for (const [k, v] of Object.entries(attributes)) e.setAttribute(k, v);
+  if (text) e.textContent = text;
+  return e;
+}
+
+// --- The card.
+const open = element("button", { id: "card-open", type: "button", "aria-expanded": "false", "aria-controls": "card", title: "Controls, saves and recordings" }, "?");
+const card = element("section", { id: "card", "aria-label": "Controls", hidden: "" });
+const close = element("button", { id: "card-close", type: "button", "aria-label": "Close" }, "×");
+const title = element("h2", {}, "Controls");
+const list = element("dl", { id: "card-controls" });
+const notice = element("p", { id: "card-notice", role: "status" });
+card.append(close, title, list, notice);
+document.body.append(open, card);
+
+function fillControls() {
+  list.replaceChildren();
+  for (const [term, words] of page.touchScreen ? touchControls : deskControls) {
+    list.append(element("dt", {}, term), element("dd", {}, words));
+  }
+}
+
+function show(visible) {
+  card.hidden = !visible;
+  open.setAttribute("aria-expanded", String(visible));
+  if (visible) {
+    fillControls();
+    close.focus({ preventScroll: true });
+  } else {
+    open.blur();
+  }
+}
+open.addEventListener("click", () => show(card.hidden));
+close.addEventListener("click", () => show(false));
+
+// Sections the other modules fill.
+function section(name, heading) {
+  const s = element("div", { id: "card-" + name, class: "card-section" });
+  s.append(element("h3", {}, heading));
+  card.insertBefore(s, notice);
+  return s;
+}
+
+let noticeTimer = 0;
+function notify(text, { openCard = true } = {}) {
+  notice.textContent = text;
+  if (openCard && card.hidden) show(true);
+  clearTimeout(noticeTimer);
+  noticeTimer = setTimeout(() => { notice.textContent = ""; }, 15000);
+}
+
+window.blockshift.card = { show, section, notify, element };
+
+// --- Words beside the picture: below it when there is room, else in the bar at its left.
+const hint = element("p", { id: "touch-hint", hidden: "" }, "Tap the picture to play with your fingers.");
+const turn = element("p", { id: "turn", hidden: "" }, "Turn your phone for a bigger picture.");
+document.body.append(hint, turn);
+let prompting = true;
+
+function place() {
+  const r = canvas.getBoundingClientRect();
+  const below = window.innerHeight - r.bottom;
+  hint.hidden = !(prompting && page.touchScreen && page.running);
+  if (below >= 48) {
+    Object.assign(hint.style, { left: "0", right: "0", top: r.bottom + 8 + "px", width: "", bottom: "" });
+  } else {
+    Object.assign(hint.style, { left: "4px", right: "", top: r.top + r.height / 2 + "px", width: Math.max(60, r.left - 8) + "px", bottom: "" });
+  }
+  const upright = window.innerHeight > window.innerWidth;
+  turn.hidden = !(page.touchScreen && upright);
+  turn.style.top = Math.max(4, r.top / 2 - 14) + "px";
+}
+
+for (const type of ["resize", "blockshift:started", "blockshift:touch-seen"]) window.addEventListener(type, place);
+if (window.visualViewport) window.visualViewport.addEventListener("resize", place);
+// The first tap or key answers the question at the start.
+function answered() {
+  if (!page.running) return;
+  prompting = false;
+  place();
+}
+canvas.addEventListener("touchend", answered);
+window.addEventListener("keydown", answered);
+new ResizeObserver(place).observe(canvas);
+
+// --- Landscape in full screen, and when installed, where the browser lets the page lock it.
+function lockLandscape() {
+  const o = screen.orientation;
+  if (o && o.lock) o.lock("landscape").catch(() => {});
+}
+document.addEventListener("fullscreenchange", () => {
+  if (document.fullscreenElement && page.touchScreen) lockLandscape();
+});
+if (window.matchMedia("(display-mode: standalone), (display-mode: fullscreen)").matches) lockLandscape();

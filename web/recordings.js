@@ -1,0 +1,184 @@
+// Recordings in the page, in the same run-script language as the desktop's --record and
+// --replay (the game's own recorder and player write and read it): record a game from the
+// start and download it, replay a .run file dropped or picked, and share a finished recording
+// as a link whose address fragment holds it, compressed, so that no server ever sees it.
+const { section, notify, element } = window.blockshift.card;
+const page = window.blockshift.page;
+const Module = window.Module;
+const kRecord = "blockshift.record";
+const kReplay = "blockshift.replay";
+const kLargest = 4 * 1024 * 1024; // bytes of script a session may hand on
+
+let mode = "plain";
+let script = ""; // the finished recording, or the one replayed
+let from = "";   // where the replayed one came from
+
+// --- base64url of deflated bytes, both ways.
+async function pipe(bytes, stream) {
+  return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
+}
+function base64url(bytes) {
+  let s = "";
+  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(s).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+function unbase64url(text) {
+  const s = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
+  return Uint8Array.from(s, (c) => c.charCodeAt(0));
+}
+export async function linkFor(text) {
+  const packed = await pipe(new TextEncoder().encode(text), new CompressionStream("deflate"));
+  return `${location.origin}${location.pathname}#run=${base64url(packed)}`;
+}
+async function fromLink(fragment) {
+  const packed = unbase64url(fragment);
+  const bytes = await pipe(packed, new DecompressionStream("deflate"));
+  if (bytes.length > kLargest) throw new Error("the recording is too long");
+  return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+}
+
+// --- What this run of the program is, decided before the program starts.
+async function decide() {
+  const hash = location.hash.match(/^#run=([A-Za-z0-9_-]+)$/);
+  if (hash) {
+    history.replaceState(null, "", location.pathname + location.search);
+    try {
+      script = await fromLink(hash[1]);
+      from = "the link";
+      return { mode: "replay", script };
+    } catch (e) {
+      window.addEventListener("blockshift:started", () => notify(`The link holds no recording that can be read (${e.message}).`), { once: true });
+      return null;
+    }
+  }
+  const replay = sessionStorage.getItem(kReplay);
+  sessionStorage.removeItem(kReplay);
+  if (replay !== null) {
+    script = replay;
+    from = sessionStorage.getItem(kReplay + ".name") || "the recording";
+    return { mode: "replay", script };
+  }
+  if (sessionStorage.getItem(kRecord)) {
+    sessionStorage.removeItem(kRecord);
+    return { mode: "record" };
+  }
+  return null;
+}
+
+// --- The card's section.
+const part = section("recordings", "Recordings");
+const state = element("p");
+const record = element("button", { type: "button" }, "Record a game");
+const stop = element("button", { type: "button", hidden: "" }, "Stop and download");
+const again = element("button", { type: "button", hidden: "" }, "Download again");
+const share = element("button", { type: "button", hidden: "" }, "Share as a link");
+const open = element("button", { type: "button" }, "Play a recording…");
+const picker = element("input", { type: "file", accept: ".run,text/plain", hidden: "" });
+const link = element("input", { type: "url", readonly: "", hidden: "", "aria-label": "The link to the game" });
+const needs = element("p", {}, "A replay needs the same pictures as the recording had, and starts from this page's own save files: a link carries none, and a save file loaded during the game is not in it. What a replay saves stays out of your saves.");
+part.append(state, record, stop, again, share, open, picker, link, needs);
+
+function fileName() {
+  const t = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
+  return `blockshift-${t}.run`;
+}
+function download(text) {
+  const url = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+  const a = element("a", { href: url, download: fileName() });
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+function show() {
+  const recording = mode === "record" && Module._blockshift_recording && Module._blockshift_recording();
+  record.hidden = recording || mode === "replay";
+  stop.hidden = !recording;
+  again.hidden = !(mode === "record" && !recording && script);
+  share.hidden = !script || recording;
+  if (recording) state.textContent = "Recording since the game started.";
+  else if (mode === "replay") state.textContent = replayEnded ? `The replay of ${from} has ended: the game is yours.` : `Replaying ${from}; Esc twice ends it.`;
+  else if (script) state.textContent = "The recording is finished.";
+  else state.textContent = "A recording holds the game from its start, as the desktop's --record writes it.";
+}
+
+// Ends the recording where the game stands; its script stays for a download and a link.
+export function stopRecording() {
+  script = Module.UTF8ToString(Module._blockshift_stop_recording());
+  show();
+  return script;
+}
+
+record.addEventListener("click", () => {
+  sessionStorage.setItem(kRecord, "1");
+  location.reload();
+});
+stop.addEventListener("click", () => download(stopRecording()));
+again.addEventListener("click", () => download(script));
+share.addEventListener("click", async () => {
+  const address = await linkFor(script);
+  link.value = address;
+  link.hidden = false;
+  link.select();
+  if (navigator.share) {
+    navigator.share({ title: "A blockshift game", url: address }).catch(() => {});
+  } else if (navigator.clipboard) {
+    navigator.clipboard.writeText(address).then(() => notify("The link is copied."), () => {});
+  }
+});
+open.addEventListener("click", () => picker.click());
+picker.addEventListener("change", () => {
+  if (picker.files[0]) replayFile(picker.files[0]);
+  picker.value = "";
+});
+
+// The replay starts with the program, so the page starts again with the script.
+export async function replayFile(file) {
+  if (file.size > kLargest) return notify(`${file.name} is too long for the page to replay.`);
+  const text = await file.text();
+  try {
+    sessionStorage.setItem(kReplay, text);
+    sessionStorage.setItem(kReplay + ".name", file.name);
+  } catch (e) {
+    return notify(`${file.name} is too long for the page to replay.`);
+  }
+  location.reload();
+}
+
+let replayEnded = false;
+window.addEventListener("blockshift:started", () => {
+  if (mode === "replay") {
+    const watch = setInterval(() => {
+      if (Module._blockshift_replay() === 2) {
+        clearInterval(watch);
+        replayEnded = true;
+        show();
+        notify(`The replay of ${from} has ended: the game is yours now.`, { openCard: false });
+      }
+    }, 250);
+  }
+  show();
+});
+window.addEventListener("blockshift:replay-refused", (e) => {
+  mode = "plain";
+  script = "";
+  window.addEventListener("blockshift:started", () => notify(`This recording cannot be played: ${e.detail.why}`), { once: true });
+});
+// When the program ends, so does its recording: it can still be downloaded.
+window.addEventListener("blockshift:ended", () => {
+  if (mode !== "record") return;
+  script = Module.UTF8ToString(Module._blockshift_stop_recording());
+  const ended = document.getElementById("ended");
+  const b = element("button", { type: "button" }, "Download the recording");
+  b.addEventListener("click", () => download(script));
+  ended.append(b);
+});
+document.getElementById("card-open").addEventListener("click", show);
+
+window.blockshift.recordings = { replayFile, stopRecording, linkFor, get mode() { return mode; } };
+
+decide().then((s) => {
+  mode = s ? s.mode : "plain";
+  page.setSession(s);
+}, () => page.setSession(null));
