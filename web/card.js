@@ -33,7 +33,7 @@ const close = element("button", { id: "card-close", type: "button", "aria-label"
 const title = element("h2", {}, "Controls");
 const list = element("dl", { id: "card-controls" });
 const notice = element("p", { id: "card-notice", role: "status" });
-card.append(close, title, list, notice);
+card.append(close, title, notice, list);
 document.body.append(open, card);
 
 function fillControls() {
@@ -60,7 +60,7 @@ close.addEventListener("click", () => show(false));
 function section(name, heading) {
   const s = element("div", { id: "card-" + name, class: "card-section" });
   s.append(element("h3", {}, heading));
-  card.insertBefore(s, notice);
+  card.append(s);
   return s;
 }
 
@@ -68,6 +68,7 @@ let noticeTimer = 0;
 function notify(text, { openCard = true } = {}) {
   notice.textContent = text;
   if (openCard && card.hidden) show(true);
+  if (!card.hidden) card.scrollTop = 0;
   clearTimeout(noticeTimer);
   noticeTimer = setTimeout(() => { notice.textContent = ""; }, 15000);
 }

@@ -17,7 +17,8 @@ if (!pageFolder || !reportFolder) {
   process.exit(2);
 }
 fs.mkdirSync(reportFolder, { recursive: true });
-const views = [{ name: "landscape", width: 844, height: 390 }, { name: "portrait", width: 390, height: 844 }];
+const views = [{ name: "landscape", width: 844, height: 390 }, { name: "portrait", width: 390, height: 844 }]
+  .filter((v) => !process.env.PHONE_VIEWS || process.env.PHONE_VIEWS.split(",").includes(v.name));
 const kFar = 100000;
 
 // The game's own touch targets for the level on the screen (screen pixels, the far side of an
@@ -119,9 +120,18 @@ async function linesOf(page, view) {
         const d = column ? (l % 2 ? 1 : 3) : (l % 2 ? 2 : 4);
         const what = `${view.name}, level ${level + 1}, ${column ? "column" : "row"} ${l}`;
         const before = s;
-        await touch.tap(tapPoint(target(d, l), pic, view, l));
-        s = await until(page, `${what} by tap`, (t) => t.moveCount === before.moveCount + 1 && t.gamePhase === running &&
-          t.currentBoard.join() === moved(before.currentBoard, n, d, l).join());
+        const point = tapPoint(target(d, l), pic, view, l);
+        await touch.tap(point);
+        try {
+          s = await until(page, `${what} by tap`, (t) => t.moveCount === before.moveCount + 1 && t.gamePhase === running &&
+            t.currentBoard.join() === moved(before.currentBoard, n, d, l).join());
+        } catch (e) {
+          const now = await state(page);
+          const made = [1, 2, 3, 4].flatMap((dd) => Array.from({ length: n }, (_, i) => [dd, i + 1]))
+            .filter(([dd, ll]) => moved(before.currentBoard, n, dd, ll).join() === now.currentBoard.join());
+          e.message += `\n     tapped at ${point.map((v) => v.toFixed(1))} for ${d},${l}; the moves that give the board: ${JSON.stringify(made)}`;
+          throw e;
+        }
         const back = column ? 4 - d : 6 - d;
         await touch.swipe(swipePath(target(column ? 1 : 2, l), board, pic, back));
         s = await until(page, `${what} by swipe`, (t) => t.moveCount === before.moveCount + 2 && t.gamePhase === running &&
