@@ -103,7 +103,8 @@ export async function step(name, body) {
     console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
   } catch (e) {
     results.push(false);
-    console.log(`FAIL ${name}\n     ${String(e.stack || e.message).split("\n").slice(0, 6).join("\n     ")}`);
+    const where = String(e.stack || "").split("\n").filter((l) => l.trim().startsWith("at ")).slice(0, 4);
+    console.log(`FAIL ${name}\n     ${[...String(e.message).split("\n"), ...where].join("\n     ")}`);
   }
 }
 export function finish() {

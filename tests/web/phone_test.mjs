@@ -82,7 +82,8 @@ async function toLevel(page, touch, level) {
     await frames(page, 30);
   }
   await touch.tap(client(pic, ...buttons.start));
-  return until(page, "a running game", (t) => t.gamePhase === running);
+  // The start command sets the phase; the game's set-up (move count 0, the clock on) follows.
+  return until(page, "a running game", (t) => t.gamePhase === running && t.clockRunning && t.moveCount === 0);
 }
 
 const smallest = {};
