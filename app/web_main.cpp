@@ -37,6 +37,11 @@ blockshift::app::WebJournal journal;
 // sent and not yet seen, so that a second reason to pause does not resume.
 bool pauseWanted = false;
 bool pauseSent = false;
+std::uint64_t pauseSentAt = 0; // the refresh
+// Whether the game's loop passed since the refresh before: the hourglass steps on every pass
+// of a game and every frame of its slides, and stands in the waits for a key or a click (the
+// get-ready message, the pause), which a keystroke or click would end instead.
+bool loopPassing = false;
 
 // clang-format off
 EM_JS(void, js_started, (int storage), { Module.blockshiftPage.started(!!storage); });
@@ -75,6 +80,7 @@ void sendPause() {
     theHost->pause(mouseMode(*theGame), clockButton());
     pauseWanted = false;
     pauseSent = true;
+    pauseSentAt = theGame->pc.refreshes();
 }
 
 // A game or a two-player turn is being played, not practised: its clock runs.
@@ -97,9 +103,16 @@ void refreshed(WebHost& host, blockshift::Game& game) {
         host.setTouchLayout(blockshift::app::touchLayoutOf(game.puzzle.levelIndex, live));
     }
 
-    if (pauseSent && phase != kRunning) pauseSent = false;
+    static std::array<std::uint16_t, 2> glass{};
+    const std::array<std::uint16_t, 2> nowGlass{game.hourglass.glassTicks, game.hourglass.glassFrame};
+    loopPassing = nowGlass != glass;
+    glass = nowGlass;
+
+    // Sent and seen (the pause has come), or lost on the way (a full keyboard buffer).
+    if (pauseSent && (phase != kRunning || game.pc.refreshes() > pauseSentAt + 70))
+        pauseSent = false;
     if (pauseWanted) {
-        if (phase == kRunning && turnUnderWay(game))
+        if (phase == kRunning && turnUnderWay(game) && loopPassing)
             sendPause();
         else if (phase != kSliding && phase != kBandSlide)
             pauseWanted = false;
@@ -146,7 +159,7 @@ EMSCRIPTEN_KEEPALIVE void blockshift_touch(int kind, int id, double x, double y)
 EMSCRIPTEN_KEEPALIVE void blockshift_page_left() {
     if (!theGame || pauseSent || pauseWanted) return;
     const std::uint16_t phase = theGame->play.gamePhase;
-    if (!turnUnderWay(*theGame) || phase == kIdle || phase == kPaused) return;
+    if (!turnUnderWay(*theGame) || !loopPassing || phase == kIdle || phase == kPaused) return;
     if (phase == kRunning)
         sendPause();
     else if (phase == kSliding || phase == kBandSlide)

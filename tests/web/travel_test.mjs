@@ -82,6 +82,8 @@ try {
       { name: "a phone's page loses the focus", options: phone(844, 390), how: "blur", game: true, pauses: true, hold: 1000 },
       { name: "a desk's window loses the focus", how: "blur", game: true, pauses: false, hold: 1000 },
       { name: "hidden in the idle phase", options: phone(844, 390), how: "hidden", game: false, pauses: false, hold: 1000 },
+      // The message waits for a key or a click, which the pause would answer instead.
+      { name: "hidden at the two-player get-ready message", how: "hidden", keys: true, getReady: true, pauses: false, hold: 1000 },
     ];
     for (const c of cases) {
       const { context, page } = await openPage(browser, url, c.options);
@@ -101,7 +103,19 @@ try {
         await until(page, "a running game", (s) => s.gamePhase === running);
         await page.waitForTimeout(1500);
       }
+      if (c.getReady) {
+        await page.keyboard.press("p");
+        await until(page, "two players", (s) => s.twoPlayer);
+        for (const key of ["Space", "Space"]) { await page.keyboard.press(key); await frames(page, 10); }
+        await until(page, "player 1 plays", (s) => s.gamePhase === running && s.clockRunning);
+        await page.keyboard.press("Escape");
+        await until(page, "stopped", (s) => s.gamePhase === idle);
+        await page.keyboard.press("Space");
+        await frames(page, 20);
+      }
       const before = await state(page);
+      if (c.getReady) assert.equal(before.gamePhase, running, `${c.name}: the message waits in the running phase`);
+      const frameBefore = await page.evaluate(() => [...window.blockshift.frame()]);
       await leave(page, c.how);
       if (c.pauses) {
         const pause = await until(page, `${c.name}: paused`, (s) => s.gamePhase === paused);
@@ -129,6 +143,10 @@ try {
         const after = await state(page);
         assert.equal(after.gamePhase, before.gamePhase, `${c.name}: the phase is unchanged`);
         assert.equal(after.twoPlayer, before.twoPlayer, `${c.name}: no two-player switch`);
+        if (c.getReady) {
+          const frameAfter = await page.evaluate(() => [...window.blockshift.frame()]);
+          assert.deepEqual(frameAfter, frameBefore, `${c.name}: the message still waits`);
+        }
       }
       await context.close();
     }
