@@ -103,7 +103,7 @@ function answered() {
   prompting = false;
   place();
 }
-canvas.addEventListener("touchend", answered);
+document.addEventListener("touchend", answered);
 window.addEventListener("keydown", answered);
 new ResizeObserver(place).observe(canvas);
 
