@@ -103,7 +103,9 @@ function answered() {
   prompting = false;
   place();
 }
-document.addEventListener("touchend", answered);
+document.addEventListener("touchend", (e) => {
+  if (!(e.target.closest && e.target.closest("button, #card"))) answered();
+});
 window.addEventListener("keydown", answered);
 new ResizeObserver(place).observe(canvas);
 
