@@ -20,8 +20,7 @@ SaveImport checkSaveImport(std::string_view fileName, std::size_t size) {
     // The name goes through the game's own DOS check as well, as every file the game opens.
     if (!letters || platform::checkDosName(name.c_str()) != name)
         return {false, quoted + ": the game names its saves with 1 to " +
-                           std::to_string(input::kNameLetters) +
-                           " letters a to z before the dot"};
+                           std::to_string(input::kNameLetters) + " letters a to z before the dot"};
     if (size != records::kSaveFileBytes)
         return {false, quoted + " holds " + std::to_string(size) + " bytes; a save file holds " +
                            std::to_string(records::kSaveFileBytes)};

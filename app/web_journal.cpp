@@ -28,7 +28,8 @@ bool WebJournal::startReplay(const std::string& script, std::string& error) {
     if (!run::parseScript(in, parsed, error)) return false;
     // The header the desktop writes for a game recorded without a mouse.
     const std::string first = script.substr(0, script.find('\n'));
-    noMouse_ = first.starts_with("# blockshift ") && first.find("devices: keyboard;") != std::string::npos;
+    noMouse_ =
+        first.starts_with("# blockshift ") && first.find("devices: keyboard;") != std::string::npos;
     player_ = std::make_unique<run::Player>(std::move(parsed), run::Player::HostInput::watch, true);
     replay_ = Replay::playing;
     keepShown_ = true;

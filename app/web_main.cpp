@@ -104,7 +104,8 @@ void refreshed(WebHost& host, blockshift::Game& game) {
     }
 
     static std::array<std::uint16_t, 2> glass{};
-    const std::array<std::uint16_t, 2> nowGlass{game.hourglass.glassTicks, game.hourglass.glassFrame};
+    const std::array<std::uint16_t, 2> nowGlass{game.hourglass.glassTicks,
+                                                game.hourglass.glassFrame};
     loopPassing = nowGlass != glass;
     glass = nowGlass;
 
@@ -148,9 +149,15 @@ EMSCRIPTEN_KEEPALIVE void blockshift_type(unsigned codePoint) {
 EMSCRIPTEN_KEEPALIVE void blockshift_touch(int kind, int id, double x, double y) {
     if (!theHost) return;
     switch (kind) {
-    case 0: theHost->touchDown(id, x, y); break;
-    case 1: theHost->touchMoved(id, x, y); break;
-    default: theHost->touchUp(id, kind == 3); break;
+    case 0:
+        theHost->touchDown(id, x, y);
+        break;
+    case 1:
+        theHost->touchMoved(id, x, y);
+        break;
+    default:
+        theHost->touchUp(id, kind == 3);
+        break;
     }
 }
 
@@ -221,7 +228,8 @@ EMSCRIPTEN_KEEPALIVE char* blockshift_import_name() {
 // "ok NAME" with the name to keep it under, or what is wrong with the file.
 EMSCRIPTEN_KEEPALIVE const char* blockshift_check_save(int size) {
     importName.back() = '\0';
-    const auto c = blockshift::app::checkSaveImport(importName.data(), static_cast<std::size_t>(size));
+    const auto c =
+        blockshift::app::checkSaveImport(importName.data(), static_cast<std::size_t>(size));
     scratch() = c.ok ? "ok " + c.name : c.name;
     return scratch().c_str();
 }

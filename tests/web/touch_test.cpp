@@ -66,8 +66,8 @@ TEST_P(EveryLevel, EachMarkersReachClicksItAndNothingElse) {
                     << "the reaches of a side follow each other without gap or overlap";
             }
             // The corners of the reach, and a point beside the picture, tap this marker.
-            for (const auto& [x, y] : {std::pair{t.x1, std::max(t.y1, -5)},
-                                       std::pair{std::min(t.x2, 330), t.y2}})
+            for (const auto& [x, y] :
+                 {std::pair{t.x1, std::max(t.y1, -5)}, std::pair{std::min(t.x2, 330), t.y2}})
                 EXPECT_EQ(tapAim(layout, x, y), (Aim{d, l, aim})) << x << "," << y;
         }
     }

@@ -14,8 +14,7 @@ bool movesColumn(int direction) {
 }
 
 Box overlap(const Box& a, const Box& b) {
-    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2),
-            std::min(a.y2, b.y2)};
+    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
 }
 
 // Twice the centre of a line's marker along its side, as a marker of the side's usual size
@@ -31,8 +30,7 @@ int centre2(const TouchLayout& layout, int direction, int line) {
 
 Box TouchLayout::board() const {
     if (lines < 1) return {};
-    return {markers[0][0].x1, markers[1][0].y1, markers[0][lines - 1].x2,
-            markers[1][lines - 1].y2};
+    return {markers[0][0].x1, markers[1][0].y1, markers[0][lines - 1].x2, markers[1][lines - 1].y2};
 }
 
 ScreenPoint TouchLayout::aim(int direction, int line) const {
@@ -53,10 +51,10 @@ Box TouchLayout::target(int direction, int line) const {
         return (centre2(*this, d, l) + centre2(*this, d, l + 1)) / 4;
     };
     const auto along = [&](int d, int l) {
-        const int lo = l > 1 ? boundary(d, l - 1) + 1
-                             : boundary(d, 1) + 1 - (boundary(d, 2) - boundary(d, 1));
-        const int hi = l < n ? boundary(d, l)
-                             : boundary(d, n - 1) + (boundary(d, n - 1) - boundary(d, n - 2));
+        const int lo =
+            l > 1 ? boundary(d, l - 1) + 1 : boundary(d, 1) + 1 - (boundary(d, 2) - boundary(d, 1));
+        const int hi =
+            l < n ? boundary(d, l) : boundary(d, n - 1) + (boundary(d, n - 1) - boundary(d, n - 2));
         return std::pair{lo, hi};
     };
     const auto [lo, hi] = along(direction, line);
@@ -64,10 +62,14 @@ Box TouchLayout::target(int direction, int line) const {
     const int top = std::min(b.y1, along(2, 1).first) - 1;
     const int bottom = std::max(b.y2, along(2, n).second) + 1;
     switch (direction) {
-    case 1: return {lo, -kFar, hi, top};
-    case 3: return {lo, bottom, hi, kFar};
-    case 2: return {b.x2 + 1, lo, kFar, hi};
-    default: return {leftReach, lo, b.x1 - 1, hi};
+    case 1:
+        return {lo, -kFar, hi, top};
+    case 3:
+        return {lo, bottom, hi, kFar};
+    case 2:
+        return {b.x2 + 1, lo, kFar, hi};
+    default:
+        return {leftReach, lo, b.x1 - 1, hi};
     }
 }
 
@@ -166,8 +168,8 @@ bool TouchGestures::up(int id, std::uint64_t refresh, EventQueue& queue) {
         }
         break;
     case State::twoFinger: {
-        const auto swipe = swiping_ ? swipeAim(layout_, startX_, startY_, lastX_, lastY_)
-                                    : std::nullopt;
+        const auto swipe =
+            swiping_ ? swipeAim(layout_, startX_, startY_, lastX_, lastY_) : std::nullopt;
         click(swipe ? swipe->point : tapPoint(startX_, startY_), kRight, refresh, queue);
         state_ = State::done;
         break;

@@ -138,9 +138,8 @@ class WebFileSystem final : public FileSystem {
         bool ok = false;
         if (commit) {
             const std::string name = w->file.filename().string();
-            ok = inMemoryOnly ||
-                 js_store_file(name.c_str(), w->bytes.data(), static_cast<int>(w->bytes.size())) ==
-                     1;
+            ok = inMemoryOnly || js_store_file(name.c_str(), w->bytes.data(),
+                                               static_cast<int>(w->bytes.size())) == 1;
             if (ok) ok = replaceInMemory(*w);
         }
         *w = Write{};
