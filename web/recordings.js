@@ -14,8 +14,8 @@ let script = ""; // the finished recording, or the one replayed
 let from = "";   // where the replayed one came from
 
 // --- base64url of deflated bytes, both ways.
-async function pipe(bytes, stream) {
-  return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
+async function pack(bytes) {
+  return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream("deflate"))).arrayBuffer());
 }
 function base64url(bytes) {
   let s = "";
@@ -27,13 +27,29 @@ function unbase64url(text) {
   return Uint8Array.from(s, (c) => c.charCodeAt(0));
 }
 export async function linkFor(text) {
-  const packed = await pipe(new TextEncoder().encode(text), new CompressionStream("deflate"));
+  const packed = await pack(new TextEncoder().encode(text));
   return `${location.origin}${location.pathname}#run=${base64url(packed)}`;
 }
+// Unpacked piece by piece, and given up past kLargest: a link is anyone's text, and a small
+// one can unpack to a great deal.
 async function fromLink(fragment) {
   const packed = unbase64url(fragment);
-  const bytes = await pipe(packed, new DecompressionStream("deflate"));
-  if (bytes.length > kLargest) throw new Error("the recording is too long");
+  const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate")).getReader();
+  const pieces = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.length;
+    if (size > kLargest) {
+      reader.cancel();
+      throw new Error("the recording is too long");
+    }
+    pieces.push(value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const p of pieces) { bytes.set(p, at); at += p.length; }
   return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
 }
 

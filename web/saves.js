@@ -128,7 +128,6 @@ export function zip(files, when = new Date()) {
 
 // --- In: the game checks the name and size and puts the file in its folder.
 async function add(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
   // Written straight into the game's memory: ccall's own copies would wait for the sleeping
   // program.
   const encoded = new TextEncoder().encode(file.name);
@@ -137,9 +136,12 @@ async function add(file) {
   const at = Module._blockshift_import_name();
   Module.HEAPU8.set(encoded, at);
   Module.HEAPU8[at + encoded.length] = 0;
-  const answer = Module.UTF8ToString(Module._blockshift_check_save(bytes.length));
+  // Checked before it is read, so a large file dropped by mistake is never loaded whole.
+  const answer = Module.UTF8ToString(Module._blockshift_check_save(file.size));
   if (!answer.startsWith("ok ")) return answer;
   const name = answer.slice(3);
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  if (bytes.length !== file.size) return `${file.name} changed while it was read`;
   Module.HEAPU8.set(bytes, Module._blockshift_import_buffer());
   if (!Module._blockshift_add_save()) return `${name} could not be added`;
   try {

@@ -8,6 +8,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 
 import { buttons, client, fingers, finish, frames, idle, openPage, paused, phone, picture, running,
   start, started, state, step, until } from "./page_helpers.mjs";
@@ -285,6 +286,13 @@ try {
     await page.goto(url + "#run=AAAA");
     await started(page);
     await page.waitForFunction(() => /no recording that can be read/.test(document.getElementById("card-notice").textContent));
+    assert.equal(await page.evaluate(() => Module._blockshift_replay()), 0);
+    // A short link that would unpack to 5 MB of script.
+    const bomb = zlib.deflateSync(Buffer.alloc(5 * 1024 * 1024, 0x20)).toString("base64url");
+    await page.goto("about:blank");
+    await page.goto(`${url}#run=${bomb}`);
+    await started(page);
+    await page.waitForFunction(() => /too long/.test(document.getElementById("card-notice").textContent));
     assert.equal(await page.evaluate(() => Module._blockshift_replay()), 0);
     await context.close();
   });
