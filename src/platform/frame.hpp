@@ -52,6 +52,10 @@ class FrameHistory {
     // What differs between `now` and the picture of the previous call (everything at the first
     // call); the changed spans are copied over, so the next call compares with `now`.
     const FrameChanges& compare(const FrameBuffer& now, const DacPalette& palette);
+    // Whether `now` differs from the picture last compared, which stays as it is.
+    bool differs(const FrameBuffer& now, const DacPalette& palette) const {
+        return !started_ || palette != shownPalette_ || now != shown_;
+    }
 
   private:
     FrameBuffer shown_{};
@@ -78,6 +82,8 @@ class Frame {
         if (!changes_) changes_ = &history_.compare(pixels_, palette_);
         return *changes_;
     }
+    // Whether changes() was called for this refresh: a host that shows nothing does not ask.
+    bool looked() const { return changes_ != nullptr; }
 
   private:
     const FrameBuffer& pixels_;

@@ -42,6 +42,16 @@ public:
     virtual std::uint64_t now() = 0;
     // Sleeps until `when`. Events that come meanwhile wait for the next pump.
     virtual void sleepUntil(std::uint64_t when) = 0;
+    // A host on the real clock that can wait for its input says so; the PC may then sleep
+    // through due ticks and, while the picture stays as it is, through refreshes, and runs them
+    // in their order when it wakes. A host whose clock is its own (the headless one) leaves it.
+    virtual bool wakesOnInput() const { return false; }
+    // Sleeps until `when` or until input comes, whichever is first, and at once when input
+    // waits already; true when input (or anything else that wants a pump) ended it.
+    virtual bool sleepUntilInput(std::uint64_t when) {
+        sleepUntil(when);
+        return false;
+    }
     virtual void pump(HostEvents& sink) = 0;
     virtual bool hasMouse() const = 0;
     // Called at every display refresh. A host that shows the picture asks frame.changes() for

@@ -26,6 +26,9 @@ class Journal {
     // The next refresh slot has come; `successorDue` says that the host's clock has the slot
     // after it due too, which skips this one. Returns whether it is skipped.
     virtual bool skip(JournalPoint at, bool successorDue) = 0;
+    // Whether it hands over input of its own (a replay): the PC then never sleeps past a due
+    // refresh, so that what the input changes is shown at its time.
+    virtual bool givesInput() const { return false; }
 };
 
 } // namespace blockshift::platform

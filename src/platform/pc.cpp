@@ -79,11 +79,41 @@ std::uint64_t Pc::ticks() const {
     return s_->ticks;
 }
 
+namespace {
+
+// A picture that has stayed as it is for longer than this (about 1.28 s, longer than the
+// game clock's second of 18 ticks) makes a quiet spell: a running clock never does.
+constexpr std::uint64_t kQuietRefreshes = 90;
+// How late a picture that changes without input may come after a quiet spell's sleep: under
+// 100 ms, with room for the machine waking late and for the catch-up.
+constexpr std::uint64_t kQuietLateness = 94'000'000; // ns
+
+// The host as a pump during a catch-up sees it: whatever input it has came after the items
+// being run, so it waits for the pump of the first item due after the wake.
+class NoInput final : public Host {
+  public:
+    explicit NoInput(Host& host) : host_(host) {}
+    std::uint64_t now() override { return host_.now(); }
+    void sleepUntil(std::uint64_t when) override { host_.sleepUntil(when); }
+    void pump(HostEvents&) override {}
+    bool hasMouse() const override { return host_.hasMouse(); }
+    void present(const Frame& frame) override { host_.present(frame); }
+    std::filesystem::path directory() const override { return host_.directory(); }
+    FileSystem& fileSystem() override { return host_.fileSystem(); }
+
+  private:
+    Host& host_;
+};
+
+} // namespace
+
 void Pc::present() {
     State& s = *s_;
     ++s.refreshes;
     const Frame frame(s.frame, s.palette, s.shown);
     host_.present(frame);
+    s.looked = frame.looked();
+    if (s.looked && frame.changes().any()) s.stillSince = s.refreshes;
 }
 
 // A latched click is reported by the polls of the frame after it and then expires, whether or
@@ -96,9 +126,25 @@ void Pc::expireClickLatch() {
     }
 }
 
-// One step: either the host's events, pumped once after every due item, or exactly one due
-// item, the earliest. So the game receives its input right after a tick or a refresh, never in
-// the same step as one, and the same inputs at the same points give the same run on every host.
+void Pc::pumpHost(bool hostInput) {
+    State& s = *s_;
+    s.pumpDue = false;
+    s.hostEvent = false;
+    if (hostInput) s.inputWaits = false;
+    NoInput none(host_);
+    Host& from = hostInput ? host_ : none;
+    if (s.journal)
+        s.journal->pump({s.refreshes, s.ticks}, from, *this);
+    else
+        from.pump(*this);
+    if (s.quit) throw HostStop{};
+    if (s.hostEvent) s.stillSince = s.refreshes;
+}
+
+// One step: either the host's events, pumped once before every due item, or exactly one due
+// item, the earliest. The pump waits until the item is due, so that whatever came before a
+// tick or a refresh is in the PC when it runs; the game receives its input in a step of its
+// own, and the same inputs at the same points give the same run on every host.
 bool Pc::yieldStep() {
     State& s = *s_;
     if (s.pressesSeen) {
@@ -106,19 +152,14 @@ bool Pc::yieldStep() {
         s.pressesSeen = false;
     }
     expireClickLatch();
-    if (s.pumpDue) {
-        s.pumpDue = false;
-        s.hostEvent = false;
-        if (s.journal)
-            s.journal->pump({s.refreshes, s.ticks}, host_, *this);
-        else
-            host_.pump(*this);
-        if (s.quit) throw HostStop{};
-        if (s.hostEvent) return true;
-    }
-
     const std::uint64_t elapsed = host_.now() - s.origin;
     const std::uint64_t tickDue = kTickSchedule.dueAt(s.ticks + 1);
+    const std::uint64_t firstDue = std::min(tickDue, kRefreshSchedule.dueAt(s.refreshSlot + 1));
+    if (firstDue > elapsed) return false;
+    if (s.pumpDue) {
+        pumpHost(firstDue > s.inputAt);
+        if (s.hostEvent) return true;
+    }
     for (;;) {
         const std::uint64_t refreshDue = kRefreshSchedule.dueAt(s.refreshSlot + 1);
         if (tickDue <= elapsed && tickDue <= refreshDue) {
@@ -131,8 +172,9 @@ bool Pc::yieldStep() {
         if (refreshDue > elapsed) return false;
         ++s.refreshSlot;
         // Refreshes missed in a stall are gone, as on a monitor: a slot whose successor has
-        // also come is skipped.
-        const bool successorDue = kRefreshSchedule.dueAt(s.refreshSlot + 1) <= elapsed;
+        // also come is skipped. A successor that came while the PC slept on purpose is none.
+        const std::uint64_t successor = kRefreshSchedule.dueAt(s.refreshSlot + 1);
+        const bool successorDue = successor <= elapsed && successor > s.sleptTo;
         if (s.journal ? s.journal->skip({s.refreshes, s.ticks}, successorDue) : successorDue)
             continue;
         s.pumpDue = true;
@@ -141,10 +183,40 @@ bool Pc::yieldStep() {
     }
 }
 
-std::uint64_t Pc::nextDueTime() const {
+bool Pc::quiet() const {
     const State& s = *s_;
-    return s.origin +
-           std::min(kTickSchedule.dueAt(s.ticks + 1), kRefreshSchedule.dueAt(s.refreshSlot + 1));
+    if (s.inputWaits || s.refreshes - s.stillSince <= kQuietRefreshes) return false;
+    if (s.journal && s.journal->givesInput()) return false;
+    // Drawn since the latest refresh: the next one shows something new.
+    return !s.looked || !s.shown.differs(s.frame, s.palette);
+}
+
+void Pc::pause() {
+    State& s = *s_;
+    const std::uint64_t tickDue = kTickSchedule.dueAt(s.ticks + 1);
+    const std::uint64_t refreshDue = kRefreshSchedule.dueAt(s.refreshSlot + 1);
+    if (!host_.wakesOnInput()) {
+        host_.sleepUntil(s.origin + std::min(tickDue, refreshDue));
+        return;
+    }
+    if (s.inputWaits) {
+        // Input has come: it goes to the game in the pump before the next item.
+        host_.sleepUntil(s.origin + std::min(tickDue, refreshDue));
+        return;
+    }
+    // A tick waits for the refresh after it (at most 14.3 ms): what the game does on a tick
+    // is shown at that refresh either way, and the wake-up between is saved.
+    std::uint64_t until = refreshDue;
+    if (quiet()) {
+        // Game code runs only after a tick or a refresh; what it draws shows at the next
+        // refresh. The earliest that can show something new is therefore the next one if a
+        // tick comes before it, else the one after.
+        const std::uint64_t firstNew = s.refreshSlot + (tickDue < refreshDue ? 1 : 2);
+        until = kRefreshSchedule.dueAt(firstNew) + kQuietLateness;
+    }
+    s.inputWaits = host_.sleepUntilInput(s.origin + until);
+    s.sleptTo = host_.now() - s.origin;
+    if (s.inputWaits) s.inputAt = s.sleptTo;
 }
 
 void Pc::waitRetrace() {
@@ -152,9 +224,10 @@ void Pc::waitRetrace() {
     // one this wait is for; a refresh that some yield point has presented never counts twice.
     const std::uint64_t before = s_->refreshes;
     for (;;) {
-        yieldStep();
-        if (s_->refreshes != before) return;
-        host_.sleepUntil(nextDueTime());
+        if (!yieldStep())
+            pause();
+        else if (s_->refreshes != before)
+            return;
     }
 }
 
@@ -163,9 +236,7 @@ void Pc::waitRetrace() {
 void Pc::waitDisplay() {}
 
 void Pc::idle() {
-    if (yieldStep()) return;
-    do host_.sleepUntil(nextDueTime());
-    while (!yieldStep());
+    while (!yieldStep()) pause();
 }
 
 // --- Keyboard

@@ -107,8 +107,12 @@ private:
     // One pass of a yield point: the host's events, or one due tick or refresh. True when
     // any of them happened.
     bool yieldStep();
+    void pumpHost(bool hostInput);
+    // Between yield steps that did nothing: sleeps to the next due item, or further on a host
+    // that wakes on input.
+    void pause();
+    bool quiet() const;
     void expireClickLatch();
-    std::uint64_t nextDueTime() const;
     void present();
     void clampMouse();
 

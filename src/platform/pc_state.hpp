@@ -16,6 +16,17 @@ struct Pc::State {
     bool hostEvent = false;        // an event arrived in the current pump
     bool pumpDue = true;           // a due item ran since the last pump (or none has been)
     bool quit = false;
+    // On a host that wakes on input, in ns since `origin`: when the latest sleep ended (the
+    // items due by then were slept past on purpose, so no slot of them is a stall), and when
+    // the latest that input ended came (the pumps of the items due by then get none of the
+    // host's input, which came after them).
+    std::uint64_t sleptTo = 0;
+    std::uint64_t inputAt = 0;
+    bool inputWaits = false; // a sleep ended on input that no pump has taken yet
+    // The refresh count when the picture last changed or input came, and whether the host
+    // looked at the latest refresh's picture at all.
+    std::uint64_t stillSince = 0;
+    bool looked = false;
 
     Journal* journal = nullptr; // records or replays the yield steps' input
 

@@ -5,12 +5,14 @@
 #include <set>
 
 #include "platform/schedule.hpp"
+#include "clock_host.hpp"
 #include "platform_fixture.hpp"
 
 namespace blockshift::platform {
 namespace {
 
 using testing::CallCounter;
+using testing::ClockHost;
 using testing::PcTest;
 
 // Ticks in k refreshes: k * (1193182 / 65536 Hz) / (25175000 / (800 * 449) Hz).
@@ -66,41 +68,65 @@ TEST_F(PcTest, IdleReturnsAtEachTickAndRefreshInTurn) {
     EXPECT_EQ(pc.ticks(), 10u);
 }
 
-// A host on which a key arrives between two due events.
-class EarlyKeyHost : public HeadlessHost {
-  public:
-    using HeadlessHost::HeadlessHost;
-    std::uint64_t keyTime = 5'000'000; // 5 ms, before the first refresh
-    void sleepUntil(std::uint64_t when) override {
-        if (!sent && now() < keyTime && keyTime < when)
-            advance(keyTime - now());
-        else
-            HeadlessHost::sleepUntil(when);
-    }
-    void pump(HostEvents& sink) override {
-        if (!sent && now() >= keyTime) {
-            sent = true;
-            sink.onKeyStroke({0x1E, 'a'});
-        }
-        HeadlessHost::pump(sink);
-    }
-    bool sent = false;
-};
-
-// An event that wakes the host between two due items waits for the next one: the PC hands
-// the host's events over right after a tick or a refresh, in a yield step of their own.
-TEST(PcIdle, AHostEventArrivesRightAfterTheNextTickOrRefresh) {
-    testing::TempDir dir;
-    EarlyKeyHost host(dir.path());
-    Pc pc(host);
-    pc.idle();
-    EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(1));
-    EXPECT_FALSE(pc.keyAvailable());
-    EXPECT_EQ(pc.refreshes(), 1u);
-    pc.idle();
-    EXPECT_EQ(host.now(), kRefreshSchedule.dueAt(1));
-    EXPECT_TRUE(pc.keyAvailable());
-    EXPECT_EQ(pc.refreshes(), 1u);
+// Input that comes between two due items is in the PC when the next of them runs, a tick as
+// much as a refresh: the tick handler takes the keyboard's keys, so a key that missed its tick
+// would wait a whole tick (55 ms) more.
+TEST(PcInput, WhatComesBeforeATickOrARefreshIsInThePcWhenItRuns) {
+    struct Kind {
+        const char* name;
+        ClockHost::Input input;
+        bool (*inPc)(Pc&);
+    };
+    const Kind kinds[] = {
+        {"key", [](HostEvents& e) { e.onKeyStroke({0x1E, 'a'}); },
+         [](Pc& pc) { return pc.keyAvailable(); }},
+        {"move", [](HostEvents& e) { e.onMouseMoved(200, 50); },
+         [](Pc& pc) {
+             std::uint16_t x, y, b;
+             pc.mouseState(x, y, b);
+             return x == 200;
+         }},
+        {"button", [](HostEvents& e) { e.onMouseButtons(1); },
+         [](Pc& pc) {
+             std::uint16_t x, y, b;
+             pc.mouseState(x, y, b);
+             return b == 1;
+         }},
+    };
+    // Refreshes come at 14.27 ms intervals (42.81, 57.07 ms), the first tick at 54.93 ms.
+    const std::uint64_t arrivals[] = {5'000'000, 50'000'000, 54'925'000, 55'500'000};
+    for (const bool wakes : {false, true})
+        for (const Kind& kind : kinds)
+            for (const std::uint64_t arrival : arrivals) {
+                SCOPED_TRACE(::testing::Message() << kind.name << " at " << arrival << " ns"
+                                                  << (wakes ? ", host wakes on input" : ""));
+                testing::TempDir dir;
+                ClockHost host(dir.path());
+                host.wakes = wakes;
+                host.inputAt(arrival, kind.input);
+                Pc pc(host);
+                // Whether the input was in the PC as each tick and refresh ran, in their order.
+                struct Seen {
+                    Pc* pc;
+                    const Kind* kind;
+                    std::vector<std::pair<std::uint64_t, bool>> items; // due time, in the PC
+                } seen{&pc, &kind, {}};
+                pc.setVector(kTimerTickVector,
+                             {[](void* c) {
+                                  auto& s = *static_cast<Seen*>(c);
+                                  s.items.emplace_back(kTickSchedule.dueAt(s.pc->ticks()),
+                                                       s.kind->inPc(*s.pc));
+                              },
+                              &seen});
+                host.onPresent([&](std::uint64_t refresh, const FrameBuffer&, const DacPalette&,
+                                   bool) {
+                    seen.items.emplace_back(kRefreshSchedule.dueAt(refresh), kind.inPc(pc));
+                });
+                while (pc.refreshes() < 6) pc.idle();
+                ASSERT_EQ(seen.items.size(), 7u); // six refreshes and a tick
+                for (const auto& [due, in] : seen.items)
+                    EXPECT_EQ(in, due >= arrival) << "the item due at " << due << " ns";
+            }
 }
 
 TEST_F(PcTest, WaitRetraceReturnsOncePerRefresh) {

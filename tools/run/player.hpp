@@ -26,6 +26,7 @@ class Player : public platform::Journal {
 
     void pump(platform::JournalPoint at, platform::Host& host, platform::HostEvents& pc) override;
     bool skip(platform::JournalPoint at, bool successorDue) override;
+    bool givesInput() const override { return true; }
 
     // Every action has been played.
     bool finished() const { return next_ == script_.actions.size(); }
