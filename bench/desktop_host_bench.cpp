@@ -66,6 +66,17 @@ class ScriptedHost : public Host {
     }
     std::uint64_t now() override { return inner_.now(); }
     void sleepUntil(std::uint64_t when) override { inner_.sleepUntil(when); }
+    bool wakesOnInput() const override { return inner_.wakesOnInput(); }
+    // The keystrokes of the phases are input too: they wake the host at their time.
+    bool sleepUntilInput(std::uint64_t when) override {
+        std::uint64_t next = phaseEnd_;
+        if (phase_ == 3) next = std::min(next, nextSlide_);
+        if (phase_ < 0 || next <= when) {
+            inner_.sleepUntil(phase_ < 0 ? inner_.now() : next);
+            return true;
+        }
+        return inner_.sleepUntilInput(when);
+    }
     bool hasMouse() const override { return inner_.hasMouse(); }
     std::filesystem::path directory() const override { return inner_.directory(); }
     FileSystem& fileSystem() override { return inner_.fileSystem(); }

@@ -39,6 +39,8 @@ inline std::unique_ptr<SdlHost> openHost(int width, int height,
     std::string reason;
     auto host = SdlHost::create(reason, {width, height, std::move(directory)});
     EXPECT_TRUE(host) << reason;
+    // The window maps itself with its first picture; the tests want it there before.
+    if (host) host->setHidden(false);
     return host;
 }
 

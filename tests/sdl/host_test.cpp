@@ -4,6 +4,7 @@
 #include "host_fixture.hpp"
 
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 namespace blockshift::platform::sdl::testing {
 namespace {
@@ -95,6 +96,46 @@ TEST(Host, WhatComesDuringASleepIsHandedOverAtTheNextPump) {
     XCloseDisplay(other);
     ASSERT_FALSE(rec.moves.empty());
     EXPECT_EQ(rec.moves.back().second, 100);
+}
+
+} // namespace
+} // namespace blockshift::platform::sdl::testing
+
+namespace blockshift::platform::sdl::testing {
+namespace {
+
+// The window appears with its first picture drawn: until the first present it is not mapped,
+// and once it is, the server has the picture as it stands (read back by another client).
+TEST(Host, TheWindowIsMappedWithItsFirstPicture) {
+    std::string reason;
+    auto host = SdlHost::create(reason, {640, 400, {}});
+    ASSERT_TRUE(host) << reason;
+    SDL_Window* window = SDL_GetWindowFromID(host->windowId());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    XWindowAttributes a{};
+    XGetWindowAttributes(other, info.info.x11.window, &a);
+    EXPECT_EQ(a.map_state, IsUnmapped);
+
+    FrameBuffer frame{};
+    frame.fill(15);
+    const DacPalette dac = gameDac();
+    FrameHistory history;
+    host->present(Frame(frame, dac, history));
+    XGetWindowAttributes(other, info.info.x11.window, &a);
+    EXPECT_EQ(a.map_state, IsViewable);
+    const PixelRect p = host->picture();
+    XImage* image = XGetImage(other, info.info.x11.window, p.x + p.w / 2, p.y + p.h / 2, 1, 1,
+                              AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    const unsigned long colour = 0u + (dacLevelTo8Bit(dac[45]) << 16) +
+                                 (dacLevelTo8Bit(dac[46]) << 8) + dacLevelTo8Bit(dac[47]);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, colour);
+    XDestroyImage(image);
+    XCloseDisplay(other);
 }
 
 } // namespace

@@ -24,6 +24,8 @@ class DisplayConnection {
     // Whether events wait to be taken in: already read and queued, or readable on the
     // connection. Always true when the connection is unknown.
     bool hasInput() const;
+    // The connection's socket, to wait on; -1 when the connection is unknown.
+    int fd() const { return fd_; }
     // Makes the display paint the window black wherever nothing has been drawn yet.
     void fillWithBlack() const;
     // The icon's sizes as _NET_WM_ICON holds them: width, height, then width x height pixels

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/window_setup.hpp"
 #include "platform/sdl/window_title.hpp"
+#include "platform/sdl/x_upload.hpp"
 
 namespace blockshift::platform::sdl {
 
@@ -51,6 +53,10 @@ struct SdlHost::Impl {
     // where the system has nothing else); `reader` is a renderer on them, to read them back.
     SDL_Surface* surface = nullptr;
     SDL_Renderer* reader = nullptr;
+    // On X11 with shared memory the window's pixels are ours instead, sent without a round
+    // trip; SDL's surface is not made then.
+    std::unique_ptr<XUpload> x;
+    bool mapped = false; // the window is shown: it is mapped with its first picture
     std::vector<std::uint8_t> staging; // 32-bit pixels for a surface of another format
     std::filesystem::path directory;
     std::optional<DisplayConnection> connection;
@@ -80,6 +86,7 @@ struct SdlHost::Impl {
     bool lost = false;
 
     ~Impl() {
+        x.reset();
         if (reader) SDL_DestroyRenderer(reader);
         if (window) SDL_DestroyWindow(window);
         if (connection) connection->settle();
@@ -106,6 +113,21 @@ struct SdlHost::Impl {
     }
 
     bool ensureSurface() {
+        if (x) {
+            int w = 1, h = 1;
+            SDL_GetWindowSize(window, &w, &h);
+            w = std::max(w, 1);
+            h = std::max(h, 1);
+            if (x->pixels() && x->width() == w && x->height() == h) return true;
+            if (x->resize(w, h)) {
+                outputW = w;
+                outputH = h;
+                scaler.layout(pictureRect(outputW, outputH));
+                redrawAll = true;
+                return true;
+            }
+            x.reset(); // the server refused the memory: SDL's surface from now on
+        }
         SDL_Surface* now = SDL_GetWindowSurface(window);
         if (!now) return false;
         if (now != surface) {
@@ -124,7 +146,7 @@ struct SdlHost::Impl {
     }
 
     void mapColours() {
-        const bool direct = surface->format->BytesPerPixel == 4;
+        const bool direct = !x && surface->format->BytesPerPixel == 4;
         for (int i = 0; i < 256; ++i) {
             const Uint8 r = dacLevelTo8Bit(palette[3 * i]), g = dacLevelTo8Bit(palette[3 * i + 1]),
                         b = dacLevelTo8Bit(palette[3 * i + 2]);
@@ -134,6 +156,10 @@ struct SdlHost::Impl {
     }
 
     void drawRect(const ScreenRect& r) {
+        if (x) {
+            scaler.draw(frame, colours, r, x->pixels(), x->pitch());
+            return;
+        }
         if (surface->format->BytesPerPixel == 4) {
             scaler.draw(frame, colours, r, static_cast<std::uint8_t*>(surface->pixels),
                         surface->pitch);
@@ -156,45 +182,73 @@ struct SdlHost::Impl {
                                  {0, p.y + p.h, outputW, outputH - p.y - p.h},
                                  {0, p.y, p.x, p.h},
                                  {p.x + p.w, p.y, outputW - p.x - p.w, p.h}};
-        for (const SDL_Rect& bar : bars)
-            if (bar.w > 0 && bar.h > 0)
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w <= 0 || bar.h <= 0) continue;
+            if (!x) {
                 SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
+                continue;
+            }
+            for (int y = bar.y; y < bar.y + bar.h; ++y)
+                std::memset(x->pixels() + static_cast<std::ptrdiff_t>(y) * x->pitch() + bar.x * 4,
+                            0, static_cast<std::size_t>(bar.w) * 4);
+        }
     }
 
     // Brings the window up to date with `frame` and `palette`; `changes` are the screen
     // rectangles that differ from what it showed.
     void show(const Changes& changes) {
+        // The server may still be reading the last picture out of the shared pixels.
+        if (x) x->waitIdle();
         if (redrawAll) {
             mapColours();
             fillBars();
         }
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        const bool lock = !x && SDL_MUSTLOCK(surface);
+        if (lock) SDL_LockSurface(surface);
         if (redrawAll) {
             drawRect(
                 {0, 0, static_cast<int>(kScreenWidth) - 1, static_cast<int>(kScreenHeight) - 1});
         } else {
             for (int i = 0; i < changes.count; ++i) drawRect(changes.rects[i]);
         }
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (lock) SDL_UnlockSurface(surface);
 
-        if (redrawAll || repaint) {
-            SDL_UpdateWindowSurface(window);
+        if (!mapped) {
+            // Mapped with the picture as its background, the window never shows black.
+            if (x) x->setAsBackground();
+            SDL_ShowWindow(window);
+            if (x) x->blackBackground();
+            mapped = true;
+        }
+        const bool whole = redrawAll || repaint;
+        std::array<UploadRect, Changes::kMax> rects;
+        int n = 0;
+        if (whole) {
+            rects[n++] = {0, 0, outputW, outputH};
         } else {
-            std::array<SDL_Rect, Changes::kMax> rects;
-            int n = 0;
             for (int i = 0; i < changes.count; ++i) {
                 const PixelRect o = scaler.outputOf(changes.rects[i]);
                 if (o.w > 0 && o.h > 0) rects[n++] = {o.x, o.y, o.w, o.h};
             }
-            if (n > 0) SDL_UpdateWindowSurfaceRects(window, rects.data(), n);
+        }
+        if (x) {
+            x->put(rects.data(), n);
+        } else if (whole) {
+            SDL_UpdateWindowSurface(window);
+        } else if (n > 0) {
+            std::array<SDL_Rect, Changes::kMax> sdlRects;
+            for (int i = 0; i < n; ++i) sdlRects[i] = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+            SDL_UpdateWindowSurfaceRects(window, sdlRects.data(), n);
         }
         redrawAll = false;
         repaint = false;
         ++shown;
     }
 
+    // Before its first picture the window is hidden only until that picture is drawn.
     bool obscured() const {
-        return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+        return mapped &&
+               (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
     }
 
     void toggleFullScreen() {
@@ -392,7 +446,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     impl->title.hint(options.hint);
     impl->shownTitle = impl->title.at(0);
     impl->window =
-        SDL_CreateWindow(impl->shownTitle.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | full);
+        SDL_CreateWindow(impl->shownTitle.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | full);
     impl->windowedW = w;
     impl->windowedH = h;
     if (!impl->window) {
@@ -402,6 +456,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
     SDL_SetWindowMinimumSize(impl->window, kWidth, kHeight * 6 / 5);
     impl->connection.emplace(impl->window);
     setIcons(impl->window, *impl->connection, options.icons);
+    impl->x = XUpload::create(impl->window);
     impl->updateLayout();
     if (!impl->ensureSurface()) {
         reason = std::string("cannot draw into the window (") + SDL_GetError() + ")";
@@ -434,9 +489,40 @@ void SdlHost::sleepUntil(std::uint64_t when) {
     }
 }
 
+bool SdlHost::wakesOnInput() const {
+    return impl_->connection->fd() >= 0;
+}
+
+// The window system's input arrives on the connection's socket; SDL's own queue and Xlib's
+// may hold some already read.
+bool SdlHost::sleepUntilInput(std::uint64_t when) {
+    Impl& m = *impl_;
+    const int fd = m.connection->fd();
+    for (;;) {
+        if (m.x) m.x->dropCompletions();
+        if (m.connection->hasInput() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        const std::uint64_t t = now();
+        if (fd < 0 || t >= when) {
+            sleepUntil(when);
+            return false;
+        }
+        const timespec wait{static_cast<time_t>((when - t) / 1'000'000'000u),
+                            static_cast<long>((when - t) % 1'000'000'000u)};
+        pollfd p{fd, POLLIN, 0};
+        const int n = ppoll(&p, 1, &wait, nullptr);
+        if (n < 0 && errno == EINTR) {
+            // A signal: SDL turns SIGINT and SIGTERM into a quit at its next upkeep.
+            m.lastUpkeep = 0;
+            return true;
+        }
+        if (n == 0) return false;
+    }
+}
+
 void SdlHost::pump(HostEvents& sink) {
     Impl& m = *impl_;
     const std::uint64_t t = now();
+    if (m.x) m.x->dropCompletions();
     if (m.connection->hasInput() || t - m.lastUpkeep >= kUpkeepInterval) {
         SDL_PumpEvents();
         m.lastUpkeep = t;
@@ -492,6 +578,18 @@ std::vector<std::uint32_t> SdlHost::readBack(int& width, int& height) {
     width = height = 0;
     if (!m.ensureSurface()) return pixels;
     if (m.redrawAll) m.show({});
+    if (m.x) {
+        m.x->waitIdle();
+        width = m.outputW;
+        height = m.outputH;
+        pixels.resize(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels.data() + static_cast<std::size_t>(y) * width,
+                        m.x->pixels() + static_cast<std::ptrdiff_t>(y) * m.x->pitch(),
+                        static_cast<std::size_t>(width) * 4);
+        for (auto& p : pixels) p &= 0xFFFFFF;
+        return pixels;
+    }
     if (!m.reader) m.reader = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.reader) return pixels;
     width = m.outputW;
@@ -543,10 +641,12 @@ std::uint32_t SdlHost::windowId() const {
 }
 
 void SdlHost::setHidden(bool hidden) {
-    if (hidden)
+    if (hidden) {
         SDL_HideWindow(impl_->window);
-    else
+    } else {
         SDL_ShowWindow(impl_->window);
+        impl_->mapped = true;
+    }
 }
 
 std::string SdlHost::videoDriver() const {

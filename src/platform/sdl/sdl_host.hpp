@@ -61,6 +61,8 @@ class SdlHost final : public Host {
 
     std::uint64_t now() override;
     void sleepUntil(std::uint64_t when) override;
+    bool wakesOnInput() const override;
+    bool sleepUntilInput(std::uint64_t when) override;
     void pump(HostEvents& sink) override;
     bool hasMouse() const override { return true; }
     void present(const Frame& frame) override;
@@ -80,7 +82,8 @@ class SdlHost final : public Host {
     std::string title() const;      // as the window shows it now
     bool windowLost() const;        // another client of the display destroyed the window
     std::uint32_t windowId() const; // SDL's id of the window
-    void setHidden(bool hidden);    // unmaps the window, or maps it again
+    // Unmaps the window, or maps it (again, or before the first picture, which would map it).
+    void setHidden(bool hidden);
     std::string videoDriver() const;
     // F12: writes the last presented frame (the game's, without the controls card) as an indexed
     // PNG into directory(), and says in the
