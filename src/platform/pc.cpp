@@ -195,26 +195,24 @@ void Pc::pause() {
     State& s = *s_;
     const std::uint64_t tickDue = kTickSchedule.dueAt(s.ticks + 1);
     const std::uint64_t refreshDue = kRefreshSchedule.dueAt(s.refreshSlot + 1);
-    if (!host_.wakesOnInput()) {
+    // Input that has come goes to the game in the pump before the next item.
+    if (!host_.wakesOnInput() || s.inputWaits) {
         host_.sleepUntil(s.origin + std::min(tickDue, refreshDue));
         return;
     }
-    if (s.inputWaits) {
-        // Input has come: it goes to the game in the pump before the next item.
-        host_.sleepUntil(s.origin + std::min(tickDue, refreshDue));
+    if (!quiet()) {
+        // A tick waits for the refresh after it (at most 14.3 ms): what the game does on a
+        // tick is shown at that refresh either way, the pump before the tick hands over what
+        // came before it, and the wake-up between is saved.
+        host_.sleepUntil(s.origin + refreshDue);
         return;
     }
-    // A tick waits for the refresh after it (at most 14.3 ms): what the game does on a tick
-    // is shown at that refresh either way, and the wake-up between is saved.
-    std::uint64_t until = refreshDue;
-    if (quiet()) {
-        // Game code runs only after a tick or a refresh; what it draws shows at the next
-        // refresh. The earliest that can show something new is therefore the next one if a
-        // tick comes before it, else the one after.
-        const std::uint64_t firstNew = s.refreshSlot + (tickDue < refreshDue ? 1 : 2);
-        until = kRefreshSchedule.dueAt(firstNew) + kQuietLateness;
-    }
-    s.inputWaits = host_.sleepUntilInput(s.origin + until);
+    // Game code runs only after a tick or a refresh, and what it draws shows at the next
+    // refresh: the earliest that can show something new is the next one if a tick comes
+    // before it, else the one after.
+    const std::uint64_t firstNew = s.refreshSlot + (tickDue < refreshDue ? 1 : 2);
+    s.inputWaits =
+        host_.sleepUntilInput(s.origin + kRefreshSchedule.dueAt(firstNew) + kQuietLateness);
     s.sleptTo = host_.now() - s.origin;
     if (s.inputWaits) s.inputAt = s.sleptTo;
 }

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The desktop game against its peer, Debian's sgt-sixteen, measured the same way (bench/measure.sh):
+# idle, and with a move every 1.2 s, in alternated rounds, under an X server of their own.
+#   bench/desktop_vs_peer.sh BUILD_DIR [ROUNDS=3] [SECONDS=20]
+# Without DISPLAY it runs itself under xvfb-run. Prints one line a measurement and the load
+# average at the start of each round.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:?usage: desktop_vs_peer.sh BUILD_DIR [ROUNDS] [SECONDS]}" && pwd)
+rounds=${2:-3}
+seconds=${3:-20}
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp" "$0" "$build" "$rounds" "$seconds"
+fi
+export SDL_VIDEODRIVER=x11
+unset WAYLAND_DISPLAY
+. "$here/measure.sh"
+peer=/usr/games/sgt-sixteen
+[ -x "$peer" ] || { echo "desktop_vs_peer: $peer is missing (make bench installs it)" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=
+
+server_pid() { pgrep -f "Xvfb.*${DISPLAY}( |\$)" | head -1 || true; }
+
+window_of() { # NAME: the visible window whose name is NAME
+  local w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$w" ] && { echo "$w"; return; }
+    sleep 0.1
+  done
+  echo "desktop_vs_peer: no window $1" >&2
+  exit 1
+}
+
+# Each start_* leaves pid and win set and the program in the state measured; move_* is a move.
+start_blockshift() { # idle | play
+  mkdir -p "$work/game"
+  cp "$build"/art/*.vga "$work/game/"
+  "$build/app/blockshift" --dir "$work/game" >/dev/null 2>&1 &
+  pid=$!
+  win=$(window_of '^blockshift$')
+  xdotool windowfocus --sync "$win"
+  sleep 1
+  xdotool key k         # the keyboard, at the device prompt
+  sleep 1
+  [ "$1" = play ] && xdotool key space # a game
+  sleep 2
+}
+move_blockshift() { xdotool key Down; }
+start_peer() {
+  "$peer" >/dev/null 2>&1 &
+  pid=$!
+  win=$(window_of '^Sixteen$')
+  sleep 2
+}
+# A click on the arrow left of the first row: the row moves one cell.
+move_peer() { xdotool mousemove --window "$win" 25 97 click 1; }
+
+measure() { # PROGRAM STATE
+  "start_$1" "$2"
+  local r x
+  local xs
+  xs=$(server_pid)
+  if [ "$2" = idle ]; then
+    r=$(sample "$seconds" 1 : "$pid")
+    x=$([ -n "$xs" ] && sample 2 1 : "$xs" || echo "- -")
+  else
+    # The X server's share, measured with the program's, over the same moves.
+    r=$(sample "$seconds" 1.2 "move_$1" "$pid")
+    x=$([ -n "$xs" ] && sample 6 1.2 "move_$1" "$xs" || echo "- -")
+  fi
+  set -- $r
+  local cpu=$1 wakes=$2
+  set -- $x
+  printf '%-11s %-5s CPU %5s %%  wake-ups/s %6s   (X server meanwhile: CPU %s %%, wake-ups/s %s)\n' \
+    "$PROGRAM" "$STATE" "$cpu" "$wakes" "$1" "$2"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  pid=
+}
+
+for round in $(seq "$rounds"); do
+  echo "round $round, load average $(load)"
+  for state in idle play; do
+    for PROGRAM in blockshift peer; do
+      STATE=$state
+      measure "$PROGRAM" "$state"
+    done
+  done
+done
+echo "end, load average $(load)"
