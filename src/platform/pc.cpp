@@ -107,9 +107,13 @@ class NoInput final : public Host {
 
 } // namespace
 
-void Pc::present() {
+void Pc::present(bool show) {
     State& s = *s_;
     ++s.refreshes;
+    if (!show) {
+        s.looked = false;
+        return;
+    }
     const Frame frame(s.frame, s.palette, s.shown);
     host_.present(frame);
     s.looked = frame.looked();
@@ -178,7 +182,9 @@ bool Pc::yieldStep() {
         if (s.journal ? s.journal->skip({s.refreshes, s.ticks}, successorDue) : successorDue)
             continue;
         s.pumpDue = true;
-        present();
+        // In a catch-up, a picture that the next refresh replaces at once is not shown; that
+        // one shows all that changed since.
+        present(successor > s.sleptTo);
         return true;
     }
 }

@@ -113,7 +113,7 @@ private:
     void pause();
     bool quiet() const;
     void expireClickLatch();
-    void present();
+    void present(bool show);
     void clampMouse();
 
     struct State;

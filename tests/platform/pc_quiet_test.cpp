@@ -112,7 +112,7 @@ struct Program {
 
 struct Outcome {
     std::string log;
-    std::vector<std::uint64_t> presentTimes; // by refresh, from 1
+    std::map<std::uint64_t, std::uint64_t> presentTimes; // refresh shown: when
     std::vector<std::uint64_t> wakeTimes;
     KeyJournal journal;
 };
@@ -129,10 +129,10 @@ Outcome runOn(bool wakes, std::uint64_t end, int countdownTicks) {
         host.inputAt(t, [c = ch++](HostEvents& e) { e.onKeyStroke({0x1E, c}); });
     Outcome r;
     // Looking at every picture, as a host that shows it does.
-    host.onPresent([&](std::uint64_t, const FrameBuffer&, const DacPalette&, bool) {
-        r.presentTimes.push_back(host.now());
-    });
     Pc pc(host);
+    host.onPresent([&](std::uint64_t, const FrameBuffer&, const DacPalette&, bool) {
+        r.presentTimes.emplace(pc.refreshes(), host.now());
+    });
     pc.useJournal(&r.journal);
     Program p;
     p.run(pc, end, countdownTicks);
@@ -181,15 +181,16 @@ TEST(PcQuiet, AStillPictureSleepsThroughRefreshesAndTheTimelineReplaysExactly) {
     };
     EXPECT_LE(wakeUps(quiet, 3 * kSecond / 2, 3 * kSecond), 15);
     EXPECT_GE(wakeUps(plain, 3 * kSecond / 2, 3 * kSecond), 130);
-    // Every refresh was run. What the program drew by itself at refresh 489 would have been
-    // shown at the next one's time, and comes less than 100 ms after it; a refresh that can
-    // show nothing new may come a refresh later than that.
-    ASSERT_EQ(quiet.presentTimes.size(), end);
-    EXPECT_LT(quiet.presentTimes[489] - kRefreshSchedule.dueAt(490), 100'000'000u);
-    for (std::size_t i = 0; i < end; ++i) {
-        ASSERT_GE(quiet.presentTimes[i], kRefreshSchedule.dueAt(i + 1));
-        ASSERT_LT(quiet.presentTimes[i] - kRefreshSchedule.dueAt(i + 1), 115'000'000u)
-            << "refresh " << i + 1;
+    // What the program drew by itself at refresh 489 would have been shown at the next one's
+    // time, and comes less than 100 ms after it; a refresh that can show nothing new may come
+    // a refresh later than that. In a catch-up only the last refresh is shown.
+    EXPECT_EQ(plain.presentTimes.size(), end);
+    const auto shown = quiet.presentTimes.lower_bound(490);
+    ASSERT_NE(shown, quiet.presentTimes.end());
+    EXPECT_LT(shown->second - kRefreshSchedule.dueAt(490), 100'000'000u);
+    for (const auto& [refresh, when] : quiet.presentTimes) {
+        ASSERT_GE(when, kRefreshSchedule.dueAt(refresh));
+        ASSERT_LT(when - kRefreshSchedule.dueAt(refresh), 115'000'000u) << "refresh " << refresh;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -196,7 +197,30 @@ struct SdlHost::Impl {
 
     // Brings the window up to date with `frame` and `palette`; `changes` are the screen
     // rectangles that differ from what it showed.
-    void show(const Changes& changes) {
+    // Redraws only the changed columns of each changed row: the window's pixels keep the rest,
+    // and the rectangles sent around them include pixels that stayed as they were.
+    void drawChanged(const FrameChanges& c) {
+        constexpr int block = static_cast<int>(FrameChanges::kBlockWidth);
+        for (int y = c.firstRow; y <= c.lastRow && y < kHeight; ++y) {
+            const RowSpan span = c.rows[y];
+            if (span.empty()) continue;
+            std::uint32_t bits = c.blocks[y];
+            if (bits == 0) {
+                drawRect({span.x0, y, span.x1, y});
+                continue;
+            }
+            while (bits != 0) {
+                const int first = std::countr_zero(bits);
+                const int run = std::countr_one(bits >> first);
+                const int x0 = std::max<int>(span.x0, first * block);
+                const int x1 = std::min<int>(span.x1, (first + run) * block - 1);
+                if (x0 <= x1) drawRect({x0, y, x1, y});
+                bits = first + run >= 32 ? 0 : bits & ~((2u << (first + run - 1)) - 1u);
+            }
+        }
+    }
+
+    void show(const Changes& changes, const FrameChanges* changed = nullptr) {
         // The server may still be reading the last picture out of the shared pixels.
         if (x) x->waitIdle();
         if (redrawAll) {
@@ -208,6 +232,8 @@ struct SdlHost::Impl {
         if (redrawAll) {
             drawRect(
                 {0, 0, static_cast<int>(kScreenWidth) - 1, static_cast<int>(kScreenHeight) - 1});
+        } else if (changed) {
+            drawChanged(*changed);
         } else {
             for (int i = 0; i < changes.count; ++i) drawRect(changes.rects[i]);
         }
@@ -557,7 +583,7 @@ void SdlHost::present(const Frame& frame) {
             rects = changedRects(changes);
         }
     }
-    if (m.redrawAll || m.repaint || rects.count > 0) m.show(rects);
+    if (m.redrawAll || m.repaint || rects.count > 0) m.show(rects, &changes);
 }
 
 std::filesystem::path SdlHost::directory() const {
