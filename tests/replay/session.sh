@@ -21,6 +21,7 @@ fail() { echo "replay-session: $*" >&2; exit 1; }
 nap() { sleep "0.$(printf '%03d' $(( RANDOM % 400 + 50 )))"; }
 
 wid=
+pid=
 px=0 py=0 pw=320 ph=200
 # The window's picture as the desktop host lays it out: the largest whole vertical scale whose
 # 4:3 width fits, centred.
@@ -56,13 +57,24 @@ click() { # X Y [BUTTON]
 }
 key() { for k in "$@"; do xdotool key "$k"; nap; done; }
 
+# Waits through a still screen of 2.5 s after 1.5 s, long enough for the game to sleep through
+# its refreshes, and checks that it did: about ten wake-ups a second instead of 88.
+quiet_spell() {
+  sleep 1.5
+  local a b
+  a=$(cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }')
+  sleep 2.5
+  b=$(cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }')
+  [ $(( b - a )) -lt 100 ] || fail "no quiet spell: $(( b - a )) wake-ups in 2.5 s"
+}
+
 keyboard_game() {
-  key k; sleep 1.2
+  key k; quiet_spell                   # the idle screen, still
   key F2; sleep 0.5
   key space; sleep 0.5                 # a scrambled game
   key Down Down Down Right space Up    # a row along, then a column
   key space shift+Right; sleep 1.5     # the band of four rows
-  key p; sleep 0.8; key space; sleep 0.5 # a pause
+  key p; quiet_spell; key space; sleep 0.5 # a pause, long enough to be still
   key Escape; sleep 0.8                # the game stopped
   key s; xdotool type --delay 110 keys; key Return; sleep 0.8
   for _ in $(seq 10); do key minus; done
@@ -93,7 +105,7 @@ session() {
   for d in rec run win; do cp "$build"/art/*.vga "$dir/$d/"; done
 
   BLOCKSHIFT_END_CAPTURE=$dir/recorded "$game" --dir "$dir/rec" --record "$dir/$name.run" &
-  local pid=$!
+  pid=$!
   find_window
   "${name}_game"
   kill -TERM "$pid" # as the window's closing

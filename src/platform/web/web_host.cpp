@@ -17,6 +17,21 @@ constexpr int kHeight = static_cast<int>(kScreenHeight);
 constexpr const char* kCanvas = "#screen";
 
 // clang-format off
+// Waits `ms` milliseconds or until an event handler calls js_wake, whichever is first; 1 when
+// woken. The event loop runs the page's handlers and animation frames meanwhile.
+EM_ASYNC_JS(int, js_wait_for_input, (double ms), {
+    return await new Promise((resolve) => {
+        const timer = setTimeout(() => { Module.blockshiftWake = null; resolve(0); }, ms);
+        Module.blockshiftWake = () => {
+            clearTimeout(timer);
+            Module.blockshiftWake = null;
+            resolve(1);
+        };
+    });
+});
+
+EM_JS(void, js_wake, (), { if (Module.blockshiftWake) Module.blockshiftWake(); });
+
 // Only the rectangle x, y, w, h of the canvas is drawn anew.
 EM_JS(void, js_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h), {
     const page = Module.blockshiftPage;
@@ -141,6 +156,22 @@ void WebHost::sleepUntil(std::uint64_t when) {
     emscripten_sleep(static_cast<unsigned>(std::ceil(static_cast<double>(when - t) / 1e6)));
 }
 
+bool WebHost::sleepUntilInput(std::uint64_t when) {
+    // A finger held down turns into the right button after a while, and the pointer comes back
+    // after a pause's click, with no event to wake on.
+    if (!queue_.empty() || fingers_ > 0 || pointerReturn_) {
+        sleepUntil(when);
+        return true;
+    }
+    const std::uint64_t t = now();
+    if (when <= t) return false;
+    return js_wait_for_input(std::ceil(static_cast<double>(when - t) / 1e6)) != 0;
+}
+
+void WebHost::wake() {
+    js_wake();
+}
+
 void WebHost::pump(HostEvents& sink) {
     touches_.poll(now(), presents_, queue_);
     if (pointerReturn_ && presents_ >= pointerReturn_->at) {
@@ -169,7 +200,6 @@ void WebHost::present(const Frame& frame) {
     }
     const FrameBuffer& pixels = frame.pixels();
     auto* out = reinterpret_cast<std::uint32_t*>(rgba_.data());
-    int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
     for (int y = 0; y < kHeight; ++y) {
         RowSpan span{0, static_cast<std::uint16_t>(kWidth - 1)};
         if (!changes.palette) {
@@ -179,12 +209,31 @@ void WebHost::present(const Frame& frame) {
         }
         for (int x = span.x0; x <= span.x1; ++x)
             out[y * kWidth + x] = colours_[pixels[y * kWidth + x]];
-        x0 = std::min<int>(x0, span.x0);
-        x1 = std::max<int>(x1, span.x1);
-        y0 = std::min(y0, y);
-        y1 = y;
+        dirtyX0_ = std::min<int>(dirtyX0_, span.x0);
+        dirtyX1_ = std::max<int>(dirtyX1_, span.x1);
+        dirtyY0_ = std::min(dirtyY0_, y);
+        dirtyY1_ = std::max(dirtyY1_, y);
     }
-    if (x1 >= x0) js_put_frame(rgba_.data(), x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    // The canvas is drawn when the browser paints, once for however many refreshes changed it
+    // since: a refresh that came between two paints costs no upload of its own.
+    if (dirtyX1_ >= dirtyX0_ && !framePending_) {
+        framePending_ = true;
+        emscripten_request_animation_frame(
+            [](double, void* self) -> EM_BOOL {
+                static_cast<WebHost*>(self)->paint();
+                return EM_FALSE;
+            },
+            this);
+    }
+}
+
+void WebHost::paint() {
+    framePending_ = false;
+    if (dirtyX1_ < dirtyX0_) return;
+    js_put_frame(rgba_.data(), dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_ + 1, dirtyY1_ - dirtyY0_ + 1);
+    dirtyX0_ = kWidth;
+    dirtyY0_ = kHeight;
+    dirtyX1_ = dirtyY1_ = -1;
 }
 
 FileSystem& WebHost::fileSystem() {
@@ -223,20 +272,24 @@ ScreenPoint WebHost::toScreen(double clientX, double clientY) const {
 
 KeyOutcome WebHost::keyDown(const DomKey& key) {
     const KeyOutcome outcome = keys_.keyDown(key, queue_);
+    wake();
     if (outcome.answersDevicePrompt) deviceAnswered_ = true;
     return outcome;
 }
 
 void WebHost::keyUp(const DomKey& key) {
     keys_.keyUp(key, queue_);
+    wake();
 }
 
 void WebHost::pressKey(const char* name) {
     keys_.keyDown({name, name}, queue_);
+    wake();
 }
 
 void WebHost::typed(char32_t c) {
     keys_.typed(c, queue_);
+    wake();
 }
 
 void WebHost::focusLost() {
@@ -245,11 +298,13 @@ void WebHost::focusLost() {
         buttons_ = 0;
         queue_.mouseButtons(0);
     }
+    wake();
 }
 
 void WebHost::mouseAt(long clientX, long clientY) {
     const ScreenPoint p = toScreen(static_cast<double>(clientX), static_cast<double>(clientY));
     queue_.mouseMoved(p.x, p.y);
+    wake();
 }
 
 void WebHost::mouseButton(int domButton, bool down) {
@@ -263,9 +318,11 @@ void WebHost::mouseButton(int domButton, bool down) {
         buttons_ = now;
         queue_.mouseButtons(buttons_);
     }
+    wake();
 }
 
 void WebHost::pause(bool mouse, ScreenPoint clock) {
+    wake();
     if (!mouse) {
         keys_.typed('p', queue_);
         return;
@@ -281,14 +338,19 @@ void WebHost::pause(bool mouse, ScreenPoint clock) {
 void WebHost::touchDown(int id, double clientX, double clientY) {
     const ScreenPoint p = toScreen(clientX, clientY);
     touches_.down(id, p.x, p.y, now(), queue_);
+    ++fingers_;
+    wake();
 }
 
 void WebHost::touchMoved(int id, double clientX, double clientY) {
     const ScreenPoint p = toScreen(clientX, clientY);
     touches_.move(id, p.x, p.y, queue_);
+    wake();
 }
 
 void WebHost::touchUp(int id, bool cancelled) {
+    fingers_ = std::max(fingers_ - 1, 0);
+    wake();
     if (cancelled) {
         touches_.cancel(id, queue_);
         return;

@@ -30,6 +30,8 @@ class WebHost final : public Host {
 
     std::uint64_t now() override;
     void sleepUntil(std::uint64_t when) override;
+    bool wakesOnInput() const override { return true; }
+    bool sleepUntilInput(std::uint64_t when) override;
     void pump(HostEvents& sink) override;
     bool hasMouse() const override { return mouse_; }
     // Before the PC is made: the PC shall have no mouse driver (a replay of a game recorded
@@ -70,6 +72,8 @@ class WebHost final : public Host {
 
   private:
     ScreenPoint toScreen(double clientX, double clientY) const;
+    void wake();  // ends a sleep that waits for input: something was queued
+    void paint(); // at the browser's animation frame: the canvas, where it changed
 
     std::filesystem::path directory_;
     EventQueue queue_;
@@ -92,6 +96,10 @@ class WebHost final : public Host {
     bool hidden_ = false;
     std::array<std::uint32_t, 256> colours_{};
     std::vector<std::uint8_t> rgba_;
+    // What changed in rgba_ since the canvas was last drawn; a paint is asked for.
+    int dirtyX0_ = 320, dirtyY0_ = 200, dirtyX1_ = -1, dirtyY1_ = -1;
+    bool framePending_ = false;
+    int fingers_ = 0; // touches down
 };
 
 } // namespace blockshift::platform::web
