@@ -66,6 +66,7 @@ function usage(pid) {
 function snapshot(root) {
   const m = new Map();
   for (const p of tree(root)) {
+    if (p === process.pid) continue;
     const u = usage(p);
     if (u) m.set(p, u);
   }
@@ -121,7 +122,8 @@ const browser = await chromium.launch({
   args: ["--no-first-run", "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--disable-quic"],
 });
-const root = browser.process().pid;
+// The browser's processes are this process's children (this one, the driver, is left out).
+const root = process.pid;
 
 async function run(kind) {
   const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
