@@ -25,7 +25,7 @@ server_pid() { pgrep -f "Xvfb.*${DISPLAY}( |\$)" | head -1 || true; }
 
 window_of() { # NAME: the visible window whose name is NAME
   local w
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
     [ -n "$w" ] && { echo "$w"; return; }
     sleep 0.1
