@@ -35,6 +35,8 @@ constexpr int kHeight = static_cast<int>(kScreenHeight);
 // SDL's own upkeep at a pump (a SIGINT or SIGTERM becomes a quit there) happens at least this
 // often even while the window system sends nothing.
 constexpr std::uint64_t kUpkeepInterval = 250'000'000; // ns
+// How long the window may stay unmapped while the program shows only black.
+constexpr std::uint64_t kBlankStart = 500'000'000; // ns
 constexpr std::uint64_t kNoticeTime = 2'000'000'000;   // ns a notice stays in the title
 
 constexpr const char* kName = "blockshift";
@@ -62,6 +64,7 @@ struct SdlHost::Impl {
     std::filesystem::path directory;
     std::optional<DisplayConnection> connection;
     std::uint64_t lastUpkeep = 0;
+    std::uint64_t createdAt = monotonicNow();
 
     KeyTranslator keys;
     Scaler scaler;
@@ -220,6 +223,14 @@ struct SdlHost::Impl {
         }
     }
 
+    // Every pixel black in its colour.
+    bool blank() const {
+        std::array<bool, 256> black{};
+        for (int i = 0; i < 256; ++i)
+            black[i] = (palette[3 * i] | palette[3 * i + 1] | palette[3 * i + 2]) == 0;
+        return std::all_of(frame.begin(), frame.end(), [&](std::uint8_t p) { return black[p]; });
+    }
+
     void show(const Changes& changes, const FrameChanges* changed = nullptr) {
         // The server may still be reading the last picture out of the shared pixels.
         if (x) x->waitIdle();
@@ -240,6 +251,13 @@ struct SdlHost::Impl {
         if (lock) SDL_UnlockSurface(surface);
 
         if (!mapped) {
+            // The program's first refreshes may be a cleared screen before its first text: the
+            // window waits for a picture that shows something, for half a second at most.
+            if (blank() && monotonicNow() - createdAt < kBlankStart) {
+                redrawAll = false;
+                repaint = false;
+                return;
+            }
             // Mapped with the picture as its background, the window never shows black.
             if (x) x->setAsBackground();
             SDL_ShowWindow(window);
