@@ -1,6 +1,8 @@
 #include "cli/cli.hpp"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace blockshift::cli {
 
@@ -43,6 +45,23 @@ int usageError(std::string_view program, std::string_view message, std::string_v
     put(stderr, "\n");
     put(stderr, synopsis);
     return kUsageError;
+}
+
+int guarded(std::string_view program, int (*body)(int argc, char** argv), int argc, char** argv) {
+    const auto fail = [program](const char* reason) {
+        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
+                     reason);
+        return 1;
+    };
+    try {
+        return body(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    } catch (...) {
+        return fail("an unknown failure");
+    }
 }
 
 } // namespace blockshift::cli

@@ -21,4 +21,9 @@ int answer(Standard option, std::string_view program, std::string_view synopsis,
 // "PROGRAM: MESSAGE", then the synopsis, on standard error; returns kUsageError.
 int usageError(std::string_view program, std::string_view message, std::string_view synopsis);
 
+// Runs a program's body. Bad input is the body's to report (status 2); an exception that
+// escapes it is the machine failing (memory, most often): one line "PROGRAM: reason" on standard
+// error and status 1, never an abort.
+int guarded(std::string_view program, int (*body)(int argc, char** argv), int argc, char** argv);
+
 } // namespace blockshift::cli

@@ -1,14 +1,16 @@
 // blockshift-run [--dir DIR] [--no-mouse] [--max-refreshes N] SCRIPT
 // Runs the game on the headless host, driven by SCRIPT ("-" for standard input).
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "cli/cli.hpp"
 #include "cli/picture_files.hpp"
+#include "platform/posix/open_file.hpp"
 #include "run/runner.hpp"
 #include "run/script.hpp"
 
@@ -71,16 +73,47 @@ constexpr std::string_view kDetails =
     "Examples are the scripts in tests/scenes/scripts/ of the source; those that load\n"
     "near.lv1 say so in their first line and find it beside them.\n"
     "\n"
+    "A script is read as it plays, a line at a time; a file is checked whole before the game\n"
+    "starts. A last line that ends without a newline and is no command is the cut of a\n"
+    "recording that a full disk or a crash cut off: one warning, and the script plays up to it.\n"
+    "\n"
     "Exit status: 0 when the script ran, whatever the game's own status; 2 for a bad command\n"
-    "line, a bad script line (\"SCRIPT: line N: ...\") or a capture that cannot be written.\n";
+    "line, a script that cannot be read or has a bad line (\"SCRIPT: line N: ...\"), lines\n"
+    "after the game has ended, or a capture that cannot be written; 1 when the machine failed\n"
+    "(out of memory, say).\n";
 
 int usage(const std::string& what) {
     return blockshift::cli::usageError(kProgram, what, kSynopsis);
 }
 
-} // namespace
+// The script to play: a file is checked whole first, so that a bad line stops the run before
+// it starts, and then read again as it plays; standard input is read once, as it plays.
+int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in,
+               bool& captures) {
+    using namespace blockshift::platform::posix;
+    captures = true;
+    if (scriptName == "-") {
+        in = std::make_unique<FdInput>(Fd(::dup(STDIN_FILENO)));
+        return 0;
+    }
+    std::string error;
+    Fd fd = openRegular(scriptName, error);
+    if (!fd) return usage(error);
+    auto file = std::make_unique<FdInput>(std::move(fd));
+    std::string warning;
+    error = blockshift::run::checkScript(*file, warning, captures);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", scriptName.c_str(), error.c_str());
+        return kScriptError;
+    }
+    if (!warning.empty())
+        std::fprintf(stderr, "%s: warning: %s\n", scriptName.c_str(), warning.c_str());
+    if (!file->rewind()) return usage(scriptName + ": cannot be read twice");
+    in = std::move(file);
+    return 0;
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     blockshift::run::RunOptions options;
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {
@@ -111,30 +144,23 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.directory, ec))
         return usage(options.directory.string() + " is not a directory");
+    if (const std::string error = blockshift::platform::posix::checkListable(options.directory);
+        !error.empty())
+        return usage(error);
 
-    blockshift::run::Script script;
-    std::string error;
-    bool parsed = false;
-    if (scriptName == "-") {
-        parsed = blockshift::run::parseScript(std::cin, script, error);
-    } else {
-        std::ifstream in(scriptName);
-        if (!in) return usage(scriptName + " cannot be read");
-        parsed = blockshift::run::parseScript(in, script, error);
-    }
-    if (!parsed) {
-        std::fprintf(stderr, "%s: %s\n", scriptName == "-" ? "stdin" : scriptName.c_str(),
-                     error.c_str());
-        return kScriptError;
-    }
+    std::unique_ptr<std::istream> script;
+    bool captures = true;
+    if (const int status = openScript(scriptName, script, captures); status != 0) return status;
 
     blockshift::cli::warnOfMissingPictures(kProgram, options.directory);
     blockshift::run::Runner runner(options);
-    runner.schedule(script);
+    runner.schedule(std::move(script), captures);
     const auto result = runner.run();
-    for (const auto& e : result.errors)
-        std::fprintf(stderr, "%s: %s\n", scriptName == "-" ? "stdin" : scriptName.c_str(),
-                     e.c_str());
+    const char* name = scriptName == "-" ? "stdin" : scriptName.c_str();
+    // A file's warning was given before the run.
+    if (!result.warning.empty() && scriptName == "-")
+        std::fprintf(stderr, "%s: warning: %s\n", name, result.warning.c_str());
+    for (const auto& e : result.errors) std::fprintf(stderr, "%s: %s\n", name, e.c_str());
     if (!result.errors.empty()) return kScriptError;
     if (result.ended)
         std::printf("exit %d at refresh %llu\n", result.exitCode,
@@ -142,4 +168,10 @@ int main(int argc, char** argv) {
     else
         std::printf("running at refresh %llu\n", static_cast<unsigned long long>(result.refresh));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return blockshift::cli::guarded(kProgram, run, argc, argv);
 }

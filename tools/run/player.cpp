@@ -6,11 +6,68 @@ namespace blockshift::run {
 
 namespace {
 constexpr std::uint8_t kEscScan = 0x01;
-}
+// Actions read ahead while looking for the skips of one refresh: far more than a person can
+// give in one seventieth of a second, and a bound on what a script can make the player hold.
+constexpr std::size_t kLookahead = 1 << 16;
+} // namespace
 
 Player::Player(Script script, HostInput hostInput, bool stopAtEnd, Capture capture)
-    : script_(std::move(script)), hostInput_(hostInput), stopAtEnd_(stopAtEnd),
+    : own_(std::move(script)), script_(own_), hostInput_(hostInput), stopAtEnd_(stopAtEnd),
       capture_(std::move(capture)) {}
+
+Player::Player(std::unique_ptr<std::istream> in, HostInput hostInput, bool stopAtEnd,
+               Capture capture)
+    : in_(std::move(in)), reader_(std::make_unique<ScriptReader>(*in_)),
+      script_(reader_->script()), hostInput_(hostInput), stopAtEnd_(stopAtEnd),
+      capture_(std::move(capture)) {}
+
+Player::~Player() = default;
+
+bool Player::more() {
+    if (next_ < script_.actions.size()) return true;
+    if (!reader_) return false;
+    script_.actions.clear();
+    next_ = 0;
+    while (script_.actions.empty() && reader_->readLine()) {}
+    return !script_.actions.empty();
+}
+
+bool Player::finished() {
+    return !more() && (!reader_ || reader_->ended());
+}
+
+int Player::nextLine() {
+    return more() ? script_.actions[next_].line : 0;
+}
+
+std::string Player::error() const {
+    if (!lookaheadError_.empty()) return lookaheadError_;
+    return reader_ ? reader_->error() : std::string{};
+}
+
+std::string Player::warning() const {
+    return reader_ ? reader_->warning() : std::string{};
+}
+
+void Player::readSkipsOf(std::uint64_t r) {
+    if (!reader_) return;
+    while (!reader_->ended() && script_.endRefresh <= r) {
+        if (script_.actions.size() - next_ >= kLookahead) {
+            lookaheadError_ = "line " + std::to_string(script_.actions.back().line) +
+                              ": more than " + std::to_string(kLookahead) +
+                              " commands wait at refresh " + std::to_string(r);
+            return;
+        }
+        reader_->readLine();
+    }
+}
+
+// A script read as it plays may turn out to be bad, or run past the slot limit: the run ends.
+bool Player::stopped(platform::HostEvents& pc) {
+    if (error().empty() && at_.refreshes + skippedInAll_ < slotLimit_) return false;
+    pc.onQuit();
+    return true;
+}
 
 void Player::Watcher::onKeyStroke(platform::KeyStroke key) {
     escapes = key.scan == kEscScan ? escapes + 1 : 0;
@@ -29,6 +86,7 @@ void Player::pump(platform::JournalPoint at, platform::Host& host, platform::Hos
         skipped_ = 0;
     }
     at_ = at;
+    if (reader_) script_.skips.erase(script_.skips.begin(), script_.skips.lower_bound(at.refreshes));
     shiftHold_.release(pc);
     if (hostInput_ == HostInput::pass) {
         host.pump(pc);
@@ -36,17 +94,22 @@ void Player::pump(platform::JournalPoint at, platform::Host& host, platform::Hos
         watcher_.pc = &pc;
         host.pump(watcher_);
     }
-    const auto& actions = script_.actions;
-    for (; next_ < actions.size() && reached(actions[next_].refresh, actions[next_].tick); ++next_)
-        play(actions[next_], pc);
+    if (stopped(pc)) return;
+    for (; more() && reached(script_.actions[next_].refresh, script_.actions[next_].tick); ++next_)
+        play(script_.actions[next_], pc);
+    if (stopped(pc)) return;
     if (stopAtEnd_ && finished() && reached(script_.endRefresh, script_.endTick)) pc.onQuit();
 }
 
-// The slots after refresh R are asked for between its pump and the next refresh.
+// The slots after refresh R are asked for between its pump and the next refresh. Past the slot
+// limit a refresh is presented, so that the pump after it ends the run.
 bool Player::skip(platform::JournalPoint at, bool) {
+    readSkipsOf(at.refreshes);
+    if (at.refreshes + skippedInAll_ >= slotLimit_) return false;
     const auto it = script_.skips.find(at.refreshes);
     if (it == script_.skips.end() || skipped_ >= it->second) return false;
     ++skipped_;
+    ++skippedInAll_;
     return true;
 }
 

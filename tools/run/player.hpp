@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <istream>
+#include <memory>
+#include <string>
 
 #include "platform/journal.hpp"
 #include "platform/shift_hold.hpp"
@@ -23,13 +26,28 @@ class Player : public platform::Journal {
 
     // `stopAtEnd`: the host is told to quit at the end of the script, as at a refresh limit.
     Player(Script script, HostInput hostInput, bool stopAtEnd, Capture capture = {});
+    // Reads the script from `in` as it plays. A line that is no command (which a script read
+    // beforehand cannot have) stops the run, and error() names it.
+    Player(std::unique_ptr<std::istream> in, HostInput hostInput, bool stopAtEnd,
+           Capture capture = {});
+    ~Player() override;
 
     void pump(platform::JournalPoint at, platform::Host& host, platform::HostEvents& pc) override;
     bool skip(platform::JournalPoint at, bool successorDue) override;
     bool givesInput() const override { return true; }
 
-    // Every action has been played.
-    bool finished() const { return next_ == script_.actions.size(); }
+    // The host is told to quit once `slots` refresh slots have passed, presented or skipped: a
+    // stall in the script counts, so that no skip can hold the run for ever.
+    void limitSlots(std::uint64_t slots) { slotLimit_ = slots; }
+
+    // Every action has been played (reading ahead in a script that is read as it plays).
+    bool finished();
+    // The script line of the next action not played yet, 0 when there is none.
+    int nextLine();
+    // What stopped a script read as it plays: "line N: ..." or "read error: ...".
+    std::string error() const;
+    // The warning about a cut last line, once the player has read that far.
+    std::string warning() const;
 
   private:
     // The host's events while watching: only a quit, and two Esc keys in a row, get through.
@@ -49,8 +67,20 @@ class Player : public platform::Journal {
 
     bool reached(std::uint64_t refresh, std::uint64_t tick) const;
     void play(const Action& a, platform::HostEvents& pc);
+    // Whether an action is ready to be looked at, reading on when the script is read as it
+    // plays; actions played are dropped as more are read.
+    bool more();
+    // Reads on until the skips of refresh `r` are all known.
+    void readSkipsOf(std::uint64_t r);
+    bool stopped(platform::HostEvents& pc);
 
-    Script script_;
+    Script own_;
+    std::unique_ptr<std::istream> in_;
+    std::unique_ptr<ScriptReader> reader_;
+    Script& script_;
+    std::string lookaheadError_;
+    std::uint64_t slotLimit_ = ~std::uint64_t{0};
+    std::uint64_t skippedInAll_ = 0;
     HostInput hostInput_;
     bool stopAtEnd_;
     Capture capture_;

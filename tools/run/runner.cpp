@@ -1,9 +1,10 @@
 #include "run/runner.hpp"
 
-#include <fstream>
+#include <sstream>
 
 #include "game/program.hpp"
 #include "platform/headless/png_io.hpp"
+#include "platform/posix/open_file.hpp"
 #include "run/state_json.hpp"
 
 namespace blockshift::run {
@@ -21,10 +22,11 @@ void Runner::capture(const Action& a, platform::HostEvents& pc) {
     } else if (a.kind == ActionKind::Dump) {
         error = platform::writeRawFrame(a.file, host_.lastFrame());
     } else {
-        std::ofstream out(a.file, std::ios::trunc);
-        writeStateJson(out, *game_, pc_.refreshes());
-        out.close();
-        if (!out) error = a.file + ": cannot be written";
+        std::ostringstream json;
+        writeStateJson(json, *game_, pc_.refreshes());
+        const std::string text = json.str();
+        error = platform::posix::replaceFile(
+            a.file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     }
     if (error.empty()) return;
     errors_.push_back("line " + std::to_string(a.line) + ": " + error);
@@ -34,9 +36,21 @@ void Runner::capture(const Action& a, platform::HostEvents& pc) {
 void Runner::schedule(const Script& script) {
     for (const Action& a : script.actions)
         if (a.kind == ActionKind::Shot || a.kind == ActionKind::Dump) host_.keepLastFrame();
-    player_ = std::make_unique<Player>(
+    use(std::make_unique<Player>(
         script, Player::HostInput::pass, true,
-        [this](const Action& a, platform::HostEvents& pc) { capture(a, pc); });
+        [this](const Action& a, platform::HostEvents& pc) { capture(a, pc); }));
+}
+
+void Runner::schedule(std::unique_ptr<std::istream> script, bool captures) {
+    if (captures) host_.keepLastFrame();
+    use(std::make_unique<Player>(
+        std::move(script), Player::HostInput::pass, true,
+        [this](const Action& a, platform::HostEvents& pc) { capture(a, pc); }));
+}
+
+void Runner::use(std::unique_ptr<Player> player) {
+    player_ = std::move(player);
+    player_->limitSlots(options_.maxRefreshes);
     pc_.useJournal(player_.get());
 }
 
@@ -51,6 +65,14 @@ RunResult Runner::run() {
     }
     result.refresh = pc_.refreshes();
     result.errors = errors_;
+    if (const std::string error = player_ ? player_->error() : ""; !error.empty())
+        result.errors.push_back(error);
+    // A script that goes on after the game has quit did not do what its author meant.
+    if (const int line = result.ended && player_ ? player_->nextLine() : 0; line > 0)
+        result.errors.push_back("line " + std::to_string(line) + ": the game ended at refresh " +
+                                std::to_string(result.refresh) +
+                                "; the lines from here did nothing");
+    if (player_) result.warning = player_->warning();
     return result;
 }
 

@@ -2,6 +2,7 @@
 // The real program entry on the headless host, driven by a parsed run script.
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,10 @@ struct RunResult {
     bool ended = false; // the program returned (else the script or the refresh limit ran out)
     int exitCode = 0;
     std::uint64_t refresh = 0;
-    std::vector<std::string> errors; // "line N: ..." of captures that could not be written
+    // "line N: ..." of captures that could not be written, of a line after the game's end,
+    // of a bad line in a script read as it plays
+    std::vector<std::string> errors;
+    std::string warning; // about a cut last line
 };
 
 class Runner {
@@ -33,6 +37,9 @@ class Runner {
 
     // Plays the script into the PC and ends the run at its end.
     void schedule(const Script& script);
+    // The same with a script read as it plays; `captures` tells whether it may hold a shot or a
+    // dump (when it is not known, say true).
+    void schedule(std::unique_ptr<std::istream> script, bool captures);
     RunResult run();
 
     platform::HeadlessHost& host() { return host_; }
@@ -41,6 +48,7 @@ class Runner {
 
   private:
     void capture(const Action& action, platform::HostEvents& pc);
+    void use(std::unique_ptr<Player> player);
 
     RunOptions options_;
     platform::HeadlessHost host_;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 #include <string_view>
+#include <system_error>
+#include <tuple>
 
 namespace blockshift::run {
 
@@ -34,6 +36,13 @@ template <typename T> bool parseNumber(std::string_view word, T& value) {
     return ec == std::errc() && end == word.data() + word.size();
 }
 
+// A word of a bad line, as the message quotes it: at most a short prefix.
+std::string quote(std::string_view word) {
+    constexpr std::size_t kQuoted = 40;
+    if (word.size() <= kQuoted) return "'" + std::string(word) + "'";
+    return "'" + std::string(word.substr(0, kQuoted)) + "...'";
+}
+
 bool parseButton(std::string_view word, std::uint8_t& button) {
     if (word == "left")
         button = 1;
@@ -44,7 +53,9 @@ bool parseButton(std::string_view word, std::uint8_t& button) {
     return true;
 }
 
-class Parser {
+} // namespace
+
+class ScriptReader::Parser {
   public:
     Parser(Script& script, std::string& error) : script_(script), error_(error) {}
 
@@ -71,7 +82,7 @@ class Parser {
         if (command == "buttons") return buttons(rest);
         if (command == "break") return event(ActionKind::Break, rest);
         if (command == "quit") return event(ActionKind::Quit, rest);
-        return fail("unknown command '" + std::string(command) + "'");
+        return fail("unknown command " + quote(command));
     }
 
   private:
@@ -82,7 +93,7 @@ class Parser {
 
     bool noMore(std::string_view rest) {
         rest = trim(rest);
-        return rest.empty() || fail("unexpected '" + std::string(rest) + "'");
+        return rest.empty() || fail("unexpected " + quote(rest));
     }
 
     Action& add(ActionKind kind) {
@@ -112,8 +123,8 @@ class Parser {
     bool key(std::string_view rest) {
         const std::string_view name = nextWord(rest);
         const auto k = keyByName(name);
-        if (!k && namesKey(name)) return fail("no keystroke for '" + std::string(name) + "'");
-        if (!k) return fail("unknown key '" + std::string(name) + "'");
+        if (!k && namesKey(name)) return fail("no keystroke for " + quote(name));
+        if (!k) return fail("unknown key " + quote(name));
         add(ActionKind::Key).key = *k;
         return noMore(rest);
     }
@@ -200,7 +211,8 @@ class Parser {
         std::uint64_t n = 0;
         if (!parseNumber(nextWord(rest), n)) return fail("skip needs a number of refreshes");
         std::uint64_t& skipped = script_.skips[script_.endRefresh];
-        if (n > std::numeric_limits<std::uint64_t>::max() - skipped) return fail("skip too long");
+        if (n > kMaxSkippedRefreshes - skipped)
+            return fail("skip too long: more than a week of refreshes");
         skipped += n;
         return noMore(rest);
     }
@@ -208,7 +220,7 @@ class Parser {
     bool shift(std::string_view rest) {
         const std::string_view names = nextWord(rest);
         const auto flags = shiftFlagsByName(names);
-        if (!flags) return fail("unknown shift flags '" + std::string(names) + "'");
+        if (!flags) return fail("unknown shift flags " + quote(names));
         add(ActionKind::Shift).shift = *flags;
         return noMore(rest);
     }
@@ -227,6 +239,9 @@ class Parser {
 
   public:
     void finish() { script_.endTick = tick(); }
+    // Where the ticks stand, to take back a line.
+    std::pair<std::uint64_t, std::uint64_t> timing() const { return {tickRefresh_, ticks_}; }
+    void restore(std::pair<std::uint64_t, std::uint64_t> t) { std::tie(tickRefresh_, ticks_) = t; }
 
   private:
     Script& script_;
@@ -236,19 +251,103 @@ class Parser {
     std::uint64_t ticks_ = 0;
 };
 
+namespace {
+
+enum class Got { line, last, end, tooLong };
+
+// One line of at most kMaxLineBytes, without its newline; `last` when the input ends without
+// one.
+Got nextLine(std::streambuf& in, std::string& line) {
+    line.clear();
+    for (;;) {
+        const int c = in.sbumpc();
+        if (c == std::char_traits<char>::eof()) return line.empty() ? Got::end : Got::last;
+        if (c == '\n') return Got::line;
+        if (line.size() == kMaxLineBytes) return Got::tooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 } // namespace
 
-bool parseScript(std::istream& in, Script& script, std::string& error) {
-    script = {};
-    Parser parser(script, error);
+ScriptReader::ScriptReader(std::istream& in)
+    : in_(in), parser_(std::make_unique<Parser>(script_, error_)) {}
+
+ScriptReader::~ScriptReader() = default;
+
+bool ScriptReader::readLine() {
+    if (ended_) return false;
     std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
-        if (!parser.line(number, text)) {
-            script = {};
-            return false;
-        }
+    Got got = Got::end;
+    try {
+        got = in_.rdbuf() ? nextLine(*in_.rdbuf(), text) : Got::end;
+    } catch (const std::system_error& e) {
+        error_ = "read error: " + e.code().message();
+    } catch (const std::exception& e) {
+        error_ = std::string("read error: ") + e.what();
     }
-    parser.finish();
+    ++number_;
+    if (!error_.empty() || got == Got::end) {
+        ended_ = true;
+        if (error_.empty()) parser_->finish();
+        return false;
+    }
+    if (got == Got::tooLong) {
+        error_ = "line " + std::to_string(number_) + " is too long (more than " +
+                 std::to_string(kMaxLineBytes) + " bytes)";
+        ended_ = true;
+        return false;
+    }
+    if (got == Got::line) {
+        if (parser_->line(number_, text)) return true;
+        ended_ = true;
+        return false;
+    }
+    // The last line, without a newline: a cut that is no command leaves no trace.
+    const Script before{{}, script_.endRefresh, script_.endTick, script_.skips};
+    const std::size_t actions = script_.actions.size();
+    const auto saved = parser_->timing();
+    ended_ = true;
+    if (parser_->line(number_, text)) {
+        parser_->finish();
+        return true;
+    }
+    warning_ = error_ + "; it ends without a newline: the script was cut off there and plays "
+                        "up to it";
+    error_.clear();
+    script_.actions.resize(actions);
+    script_.endRefresh = before.endRefresh;
+    script_.skips = before.skips;
+    parser_->restore(saved);
+    parser_->finish();
+    return false;
+}
+
+std::string checkScript(std::istream& in, std::string& warning, bool& captures) {
+    ScriptReader reader(in);
+    Script& script = reader.script();
+    captures = false;
+    while (reader.readLine()) {
+        for (const Action& a : script.actions)
+            captures = captures || a.kind == ActionKind::Shot || a.kind == ActionKind::Dump;
+        script.actions.clear();
+        // Skips of earlier refreshes are done with; those of the last still add up.
+        script.skips.erase(script.skips.begin(), script.skips.lower_bound(script.endRefresh));
+    }
+    warning = reader.warning();
+    return reader.error();
+}
+
+bool parseScript(std::istream& in, Script& script, std::string& error, std::string* warning) {
+    ScriptReader reader(in);
+    while (reader.readLine()) {}
+    if (!reader.error().empty()) {
+        script = {};
+        error = reader.error();
+        return false;
+    }
+    if (warning) *warning = reader.warning();
+    script = std::move(reader.script());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <istream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,53 @@ struct Script {
     std::map<std::uint64_t, std::uint64_t> skips;
 };
 
+// A line longer than this is refused: no command needs it, and a file without newlines (a
+// device, a picture given by mistake) must not be read whole in search of one.
+constexpr std::size_t kMaxLineBytes = 4096;
+// A stall longer than a week at the VGA's 70.086 Hz is no stall a recording can hold.
+constexpr std::uint64_t kMaxSkippedRefreshes = 42'400'000;
+
+// Reads a script as it is played, a line at a time, so that a long recording never lies in
+// memory whole: the actions of the lines read so far, not yet taken, stand in script(), with
+// the skips and the end that the waits have reached.
+//
+// The last line of a recording cut off by a full disk or a crash ends without a newline and
+// mostly is no command: such a line is left out with a warning, and the script ends before it.
+// A last line without a newline that is a command counts, as in a script written by hand.
+class ScriptReader {
+  public:
+    explicit ScriptReader(std::istream& in);
+    ~ScriptReader();
+
+    // Reads and parses the next line; false when there is none (the end, or an error).
+    bool readLine();
+    bool ended() const { return ended_; }
+    // "line N: what" of a line that is no command, "line N is too long ...", or "read error:
+    // reason"; empty when the script has none (so far).
+    const std::string& error() const { return error_; }
+    // The warning about a cut last line, once that has been read.
+    const std::string& warning() const { return warning_; }
+    // What has been read and not taken; Script::endRefresh and endTick are final once ended().
+    Script& script() { return script_; }
+
+  private:
+    class Parser;
+    std::istream& in_;
+    Script script_;
+    std::unique_ptr<Parser> parser_;
+    int number_ = 0;
+    bool ended_ = false;
+    std::string error_, warning_;
+};
+
+// Reads a whole script to check it, keeping nothing of it: "" when every line is a command,
+// else the error. `warning` receives the warning about a cut last line, and `captures` tells
+// whether the script holds a shot or a dump.
+std::string checkScript(std::istream& in, std::string& warning, bool& captures);
+
 // Parses the whole script; on an error `error` says "line N: what" and the result is empty.
-bool parseScript(std::istream& in, Script& script, std::string& error);
+// `warning`, when given, receives the warning about a cut last line.
+bool parseScript(std::istream& in, Script& script, std::string& error,
+                 std::string* warning = nullptr);
 
 } // namespace blockshift::run

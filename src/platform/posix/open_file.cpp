@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace blockshift::platform::posix {
 
@@ -173,6 +174,29 @@ std::string writeNewFile(const fs::path& file, std::span<const std::uint8_t> byt
     if (why == 0) return {};
     ::unlink(file.c_str());
     return failure(file, why);
+}
+
+FdInput::FdInput(Fd fd) : std::istream(nullptr), fd_(std::move(fd)) {
+    buffer_.fd = fd_.get();
+    rdbuf(&buffer_);
+}
+
+bool FdInput::rewind() {
+    if (::lseek(fd_.get(), 0, SEEK_SET) != 0) return false;
+    buffer_.reset();
+    clear();
+    return true;
+}
+
+FdInput::Buffer::int_type FdInput::Buffer::underflow() {
+    for (;;) {
+        const ssize_t n = ::read(fd, bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::system_error(errno, std::generic_category());
+        if (n == 0) return traits_type::eof();
+        setg(bytes, bytes, bytes + n);
+        return traits_type::to_int_type(bytes[0]);
+    }
 }
 
 std::string checkListable(const fs::path& folder) {

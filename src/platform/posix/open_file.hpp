@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <span>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,27 @@ std::string replaceFile(const std::filesystem::path& file, std::span<const std::
 // Creates `file` exclusively with `bytes`; on a failure the part written is removed.
 std::string writeNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                          bool* taken = nullptr);
+
+// An input stream over a descriptor it owns. A read error throws std::system_error out of the
+// stream buffer's reads (rdbuf()->sbumpc() and the like), so that it is never taken for the
+// end of the file.
+class FdInput : public std::istream {
+  public:
+    explicit FdInput(Fd fd);
+    // Back to the start, for a second reading of a file; false when the file cannot seek.
+    bool rewind();
+
+  private:
+    class Buffer : public std::streambuf {
+      public:
+        int fd = -1;
+        char bytes[65536];
+        int_type underflow() override;
+        void reset() { setg(nullptr, nullptr, nullptr); }
+    };
+    Fd fd_;
+    Buffer buffer_;
+};
 
 // Whether `folder`'s entries can be listed: "" when they can, else "FOLDER: reason".
 std::string checkListable(const std::filesystem::path& folder);
