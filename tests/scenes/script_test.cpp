@@ -86,3 +86,45 @@ TEST(RunScript, AnErrorNamesItsLine) {
 
 } // namespace
 } // namespace blockshift::run
+
+namespace blockshift::run {
+namespace {
+
+// A recording cut off by a full disk or a crash ends mid-line: that line, without a newline and
+// no command, is left out with a warning; one that is a command counts.
+TEST(RunScript, ACutLastLineIsLeftOutWithAWarning) {
+    const struct {
+        const char* text;
+        std::size_t actions;
+        std::uint64_t endRefresh, endTick;
+        bool warned;
+    } cases[] = {
+        {"wait 2\nkey k\nm", 1, 2, 0, true},
+        {"wait 2\nwait 3", 0, 5, 0, false},
+        {"key k\nwait 2\nkey a", 2, 2, 0, false},
+        {"type ab~", 0, 0, 0, true},          // no half of the line's keys
+        {"wait 2\nclick 1", 0, 2, 0, true},   // nor half a click
+        {"wait 1 ticks\nwait 2 ti", 0, 0, 1, true},
+        {"wait 2\nskip 99999999999", 0, 2, 0, true},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.text);
+        Script s;
+        std::string error, warning;
+        ASSERT_TRUE(parseScript(in, s, error, &warning)) << c.text << ": " << error;
+        EXPECT_EQ(s.actions.size(), c.actions) << c.text;
+        EXPECT_EQ(s.endRefresh, c.endRefresh) << c.text;
+        EXPECT_EQ(s.endTick, c.endTick) << c.text;
+        EXPECT_TRUE(s.skips.empty()) << c.text;
+        EXPECT_EQ(!warning.empty(), c.warned) << c.text << ": " << warning;
+    }
+    // Only the last line can be a cut.
+    std::istringstream in("m\nwait 2");
+    Script s;
+    std::string error;
+    EXPECT_FALSE(parseScript(in, s, error));
+    EXPECT_EQ(error, "line 1: unknown command 'm'");
+}
+
+} // namespace
+} // namespace blockshift::run
