@@ -1,12 +1,9 @@
 #include "journaling.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <sstream>
 
 #include "cli/cli.hpp"
 #include "state/game.hpp"
@@ -33,68 +30,61 @@ std::string header(bool mouse) {
 
 bool Journaling::prepare(const Options& options, std::string& error) {
     if (!options.replay.empty()) {
+        // Checked whole before the window opens, then read again as it plays.
         const std::string name = options.replay.string();
-        std::ifstream in(options.replay);
-        if (!in) {
-            error = name + " cannot be read";
+        platform::posix::Fd fd = platform::posix::openRegular(options.replay, error);
+        if (!fd) return false;
+        replay_ = std::make_unique<platform::posix::FdInput>(std::move(fd));
+        std::string warning;
+        bool captures = false;
+        if (const std::string bad = run::checkScript(*replay_, warning, captures); !bad.empty()) {
+            error = name + ": " + bad;
             return false;
         }
-        if (!run::parseScript(in, script_, error)) {
-            error = name + ": " + error;
-            return false;
-        }
-        replaying_ = true;
-    }
-    if (!options.record.empty()) {
-        recordFile_ = options.record;
-        // A recording never takes the place of a file, another recording least of all: the
-        // name is made exclusively, so neither a file that appears after a check nor a
-        // symbolic link to somewhere else can be written through.
-        const int fd = ::open(recordFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) {
-            error = recordFile_.string() + " exists already; record into a new file";
-            return false;
-        }
-        if (fd >= 0) {
-            ::close(fd);
-            out_.open(recordFile_, std::ios::out | std::ios::trunc);
-        }
-        if (!out_.is_open()) {
-            error = recordFile_.string() + " cannot be written";
+        if (!warning.empty())
+            std::fprintf(stderr, "blockshift: %s: warning: %s\n", name.c_str(), warning.c_str());
+        if (!replay_->rewind()) {
+            error = name + ": cannot be read twice";
             return false;
         }
     }
+    // A recording never takes the place of a file, another recording least of all.
+    if (!options.record.empty() && !recording_.create(options.record, error)) return false;
+    recordFile_ = options.record;
     return true;
 }
 
 void Journaling::attach(platform::Pc& pc, bool mouse) {
-    if (out_.is_open()) {
-        recorder_ = std::make_unique<run::Recorder>(out_, header(mouse));
+    if (!recordFile_.empty()) {
+        recorder_ = std::make_unique<run::Recorder>(
+            [this](std::string_view lines) { return recording_.append(lines); }, header(mouse));
         pc.useJournal(recorder_.get());
-    } else if (replaying_) {
-        player_ =
-            std::make_unique<run::Player>(std::move(script_), run::Player::HostInput::watch, false);
+    } else if (replay_) {
+        player_ = std::make_unique<run::Player>(std::move(replay_), run::Player::HostInput::watch,
+                                                false);
         pc.useJournal(player_.get());
     }
 }
 
 void Journaling::finish(const platform::Pc& pc) {
+    if (player_ && !player_->error().empty())
+        std::fprintf(stderr, "blockshift: the replay stopped: %s\n", player_->error().c_str());
     if (!recorder_) return;
     recorder_->finish({pc.refreshes(), pc.ticks()});
-    out_.close();
-    if (recorder_->failed() || !out_)
-        std::fprintf(stderr,
-                     "blockshift: the recording in %s is incomplete: it could not be "
-                     "written whole\n",
-                     recordFile_.string().c_str());
+    recording_.close();
 }
 
 void writeEndCapture(const Game& game, const platform::Pc& pc, platform::sdl::SdlHost& host) {
     const char* prefix = std::getenv("BLOCKSHIFT_END_CAPTURE");
     if (!prefix || !*prefix) return;
     const std::string base = prefix;
-    std::ofstream state(base + ".json", std::ios::trunc);
+    std::ostringstream state;
     run::writeStateJson(state, game, pc.refreshes());
+    const std::string json = state.str();
+    if (const std::string error = platform::posix::replaceFile(
+            base + ".json", {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
+        !error.empty())
+        std::fprintf(stderr, "blockshift: %s\n", error.c_str());
     const std::string error = host.saveScreenshot(base + ".png");
     if (!error.empty()) std::fprintf(stderr, "blockshift: no screenshot: %s\n", error.c_str());
 }

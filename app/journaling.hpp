@@ -2,11 +2,12 @@
 // What --record and --replay add to a game in the window: the journal its PC goes through,
 // a recorder writing the game's input to a file, or a player feeding it back from one.
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "options.hpp"
+#include "platform/posix/open_file.hpp"
+#include "recording_file.hpp"
 #include "run/player.hpp"
 #include "run/recorder.hpp"
 #include "run/script.hpp"
@@ -35,10 +36,9 @@ class Journaling {
 
   private:
     std::filesystem::path recordFile_;
-    std::ofstream out_;
+    RecordingFile recording_;
     std::unique_ptr<run::Recorder> recorder_;
-    bool replaying_ = false;
-    run::Script script_;
+    std::unique_ptr<platform::posix::FdInput> replay_;
     std::unique_ptr<run::Player> player_;
 };
 

@@ -11,6 +11,7 @@
 #include "journaling.hpp"
 #include "options.hpp"
 #include "platform/pc.hpp"
+#include "platform/posix/open_file.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "user_folder.hpp"
 #include "window_icon.hpp"
@@ -26,9 +27,12 @@ std::filesystem::path playFolder(const blockshift::app::Options& options, int& s
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!options.directory.empty()) {
-        if (fs::is_directory(options.directory, ec)) return options.directory;
-        status = blockshift::cli::usageError(
-            kProgram, options.directory.string() + " is not a folder", blockshift::app::kSynopsis);
+        std::string problem = options.directory.string() + " is not a folder";
+        if (fs::is_directory(options.directory, ec)) {
+            problem = blockshift::platform::posix::checkListable(options.directory);
+            if (problem.empty()) return options.directory;
+        }
+        status = blockshift::cli::usageError(kProgram, problem, blockshift::app::kSynopsis);
         return {};
     }
     status = 1;
@@ -49,9 +53,7 @@ std::filesystem::path playFolder(const blockshift::app::Options& options, int& s
     return folder;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int play(int argc, char** argv) {
     using namespace blockshift;
     const auto parsed = app::parseOptions({argv + 1, static_cast<std::size_t>(argc - 1)});
     switch (parsed.action) {
@@ -121,4 +123,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: warning: the window's size is not kept: %s\n", kProgram,
                      error.c_str());
     return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return blockshift::cli::guarded(kProgram, play, argc, argv);
 }

@@ -1,11 +1,15 @@
 #include "user_folder.hpp"
 
-#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
 #include "cli/picture_files.hpp"
 #include "platform/dos_name.hpp"
+#include "platform/posix/open_file.hpp"
 
 namespace blockshift::app {
 
@@ -36,26 +40,53 @@ fs::path installedPictures() {
     return BLOCKSHIFT_DATA_DIR;
 }
 
+namespace {
+
+// A picture file has 40000 bytes; what is far larger is no picture to copy.
+constexpr std::size_t kMaxPictureBytes = 1 << 20;
+
+// Copies one picture under a name of its own that nobody can have planted (made exclusively,
+// never through a link), then links it to its name, which never replaces a picture that
+// appeared meanwhile. "" when done, or when the player's own came first.
+std::string copyPicture(const fs::path& source, const fs::path& target) {
+    std::vector<std::uint8_t> bytes;
+    if (std::string error = platform::posix::readFile(source, kMaxPictureBytes, bytes);
+        !error.empty())
+        return error;
+    static unsigned serial = 0;
+    const std::string base =
+        "." + target.filename().string() + ".copying" + std::to_string(::getpid()) + "-";
+    fs::path partial;
+    std::string error;
+    bool taken = true;
+    for (int attempt = 0; attempt < 100 && taken; ++attempt) {
+        partial = target.parent_path() / (base + std::to_string(++serial));
+        error = platform::posix::writeNewFile(partial, bytes, &taken);
+    }
+    if (!error.empty()) return target.string() + ": " + error.substr(error.rfind(": ") + 2);
+    int why = 0;
+    if (::link(partial.c_str(), target.c_str()) != 0) {
+        why = errno;
+        // A file system without hard links: the rename may replace what appeared meanwhile,
+        // which only a link could have told.
+        if (why == EPERM || why == EOPNOTSUPP || why == ENOSYS || why == EMLINK)
+            why = ::rename(partial.c_str(), target.c_str()) == 0 ? 0 : errno;
+        else if (why == EEXIST)
+            why = 0; // the player's own stays
+    }
+    ::unlink(partial.c_str());
+    return why == 0 ? std::string{} : platform::posix::failure(target, why);
+}
+
+} // namespace
+
 std::string copyMissingPictures(const fs::path& from, const fs::path& folder) {
     std::string failed;
     for (const std::string& name : cli::missingPictures(folder)) {
         const auto source = platform::findDosFile(from, name);
         if (!source) continue;
-        // The copy takes its name only when whole, and a link (unlike a rename) never replaces
-        // a picture that appeared meanwhile.
-        const fs::path partial = folder / ("." + name + ".copying");
-        const fs::path target = folder / name;
-        std::error_code ec;
-        if (fs::copy_file(*source, partial, fs::copy_options::overwrite_existing, ec)) {
-            fs::create_hard_link(partial, target, ec);
-            if (ec && fs::exists(target))
-                ec.clear(); // the player's own stays
-            else if (ec)
-                fs::rename(partial, target, ec); // a file system without hard links
-        }
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        if (ec) failed += (failed.empty() ? "" : "; ") + target.string() + ": " + ec.message();
+        const std::string error = copyPicture(*source, folder / name);
+        if (!error.empty()) failed += (failed.empty() ? "" : "; ") + error;
     }
     return failed;
 }

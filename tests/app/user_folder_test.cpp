@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "display/pictures.hpp"
@@ -59,6 +61,38 @@ TEST(UserFolder, NamesAFolderItCannotWriteTo) {
     installed.write("qtiles.vga", bytes('i'));
     const std::string failed = copyMissingPictures(installed.path(), folder / "gone");
     EXPECT_NE(failed.find("qtiles.vga"), std::string::npos) << failed;
+}
+
+// Links planted where a copy is made, to a file elsewhere or to nowhere, are never written
+// through, and no picture becomes a link.
+TEST(UserFolder, APlantedLinkIsNeverWrittenThrough) {
+    TempDir installed, folder, outside;
+    for (const char* name : display::kPictureFiles) installed.write(name, bytes('i'));
+    outside.write("victim", bytes('v'));
+    namespace fs = std::filesystem;
+    fs::create_symlink(outside / "victim", folder / ".qlevel2.vga.copying");
+    fs::create_symlink(outside / "made", folder / ".qlevel3.vga.copying");
+    // Even names guessed from the process id are taken, never written through.
+    for (int serial = 1; serial <= 20; ++serial)
+        fs::create_symlink(outside / "victim", folder / (".qtiles.vga.copying" +
+                                                         std::to_string(::getpid()) + "-" +
+                                                         std::to_string(serial)));
+
+    EXPECT_EQ(copyMissingPictures(installed.path(), folder.path()), "");
+    EXPECT_EQ(outside.read("victim"), bytes('v'));
+    EXPECT_EQ(outside.entries(), std::vector<std::string>{"victim"});
+    for (const char* name : display::kPictureFiles) {
+        EXPECT_FALSE(fs::is_symlink(folder / name)) << name;
+        EXPECT_EQ(folder.read(name), bytes('i')) << name;
+    }
+}
+
+TEST(UserFolder, SaysWhyAPictureCouldNotBeCopied) {
+    TempDir installed, folder;
+    installed.write("qwins.vga", std::vector<std::uint8_t>((1 << 20) + 1, 1));
+    EXPECT_EQ(copyMissingPictures(installed.path(), folder.path()),
+              (installed / "qwins.vga").string() + ": larger than 1048576 bytes");
+    EXPECT_TRUE(folder.entries().empty());
 }
 
 } // namespace

@@ -50,6 +50,11 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+inline std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // Runs `check` with the rights of an account that owns nothing (in a child process, when this
 // one is root, who may read and write everything), and returns what it returned.
 bool asUnprivileged(const std::function<bool()>& check);

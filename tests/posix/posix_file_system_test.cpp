@@ -14,29 +14,13 @@
 #include "platform/pc.hpp"
 #include "platform/posix/posix_file_system.hpp"
 #include "platform/temporary_name.hpp"
+#include "file_size_limit.hpp"
 #include "temp_dir.hpp"
 
 namespace blockshift::platform {
 namespace {
 
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using testing::FileSizeLimit;
 
 TEST(PosixFileSystem, AWriteTheKernelCutsShortFailsAndKeepsTheOldFile) {
     testing::TempDir dir;

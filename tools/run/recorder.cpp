@@ -12,11 +12,20 @@ namespace {
 constexpr std::uint64_t kFlushTicks = 9;
 } // namespace
 
-Recorder::Recorder(std::ostream& out, const std::string& header) : out_(out) {
+Recorder::Recorder(Sink sink, const std::string& header) : sink_(std::move(sink)) {
     tee_.recorder = this;
     pending_ = "# " + header + '\n';
     flush();
 }
+
+Recorder::Recorder(std::ostream& out, const std::string& header)
+    : Recorder(
+          [&out](std::string_view lines) {
+              out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+              out.flush();
+              return static_cast<bool>(out);
+          },
+          header) {}
 
 void Recorder::pump(platform::JournalPoint at, platform::Host& host, platform::HostEvents& pc) {
     writeSkips();
@@ -64,8 +73,7 @@ void Recorder::write(platform::JournalPoint at, const std::string& line) {
 
 // Whole lines only, so that a recording cut off by a crash ends at the end of a line.
 void Recorder::flush() {
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    out_.flush();
+    if (!failed_ && !pending_.empty()) failed_ = !sink_(pending_);
     pending_.clear();
     flushedAtTick_ = at_.ticks;
 }

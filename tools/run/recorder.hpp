@@ -4,8 +4,10 @@
 // skipped. The script is flushed within about half a second of game time after each line and
 // at every quit, so a crash keeps what came before.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "platform/journal.hpp"
 
@@ -13,7 +15,12 @@ namespace blockshift::run {
 
 class Recorder : public platform::Journal {
   public:
+    // Stores whole lines, all or nothing: false when they could not be stored, after which the
+    // recorder writes no more (a recording with a gap would replay another game).
+    using Sink = std::function<bool(std::string_view lines)>;
+
     // `header` becomes the first line, a comment.
+    Recorder(Sink sink, const std::string& header);
     Recorder(std::ostream& out, const std::string& header);
 
     void pump(platform::JournalPoint at, platform::Host& host, platform::HostEvents& pc) override;
@@ -22,7 +29,7 @@ class Recorder : public platform::Journal {
     // At the program's end, at `at`: brings the script up to there and flushes it.
     void finish(platform::JournalPoint at);
     // A write has failed (the disk is full, say): the recording is incomplete.
-    bool failed() const { return !out_; }
+    bool failed() const { return failed_; }
 
   private:
     // Passes the host's events on to the PC and writes each down.
@@ -44,7 +51,8 @@ class Recorder : public platform::Journal {
     void writeSkips();
     void flush();
 
-    std::ostream& out_;
+    Sink sink_;
+    bool failed_ = false;
     Tee tee_;
     platform::JournalPoint at_{};      // of the current pump
     std::uint64_t ticksAtRefresh_ = 0; // the tick count when the latest refresh was presented
