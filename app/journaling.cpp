@@ -1,5 +1,6 @@
 #include "journaling.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -44,7 +45,7 @@ bool Journaling::prepare(const Options& options, std::string& error) {
         if (!warning.empty())
             std::fprintf(stderr, "blockshift: %s: warning: %s\n", name.c_str(), warning.c_str());
         if (!replay_->rewind()) {
-            error = name + ": cannot be read twice";
+            error = platform::posix::failure(options.replay, errno);
             return false;
         }
     }

@@ -1,15 +1,18 @@
 #include "convert.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "planar.hpp"
 #include "platform/game_dac.hpp"
 #include "platform/headless/png_io.hpp"
+#include "platform/posix/open_file.hpp"
 
 namespace blockshift::picture {
 
@@ -19,38 +22,29 @@ std::string name(const std::filesystem::path& p) {
     return p.string();
 }
 
-// Writes next to the target and renames over it, so a failed run never leaves half a file.
+// Written under a temporary name and renamed over the target, so a failed run never leaves
+// half a file and a link under the name is replaced, not written through.
 std::string writeWhole(const std::filesystem::path& file, const std::uint8_t* bytes,
                        std::size_t count) {
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return name(file) + ": cannot write";
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return name(file) + ": cannot write";
-    }
-    return {};
+    return platform::posix::replaceFile(file, {bytes, count});
 }
 
 } // namespace
 
 std::string planarToPng(const std::filesystem::path& planar, const std::filesystem::path& png) {
-    std::ifstream in(planar, std::ios::binary);
-    if (!in) return name(planar) + ": cannot open";
-    std::vector<char> bytes(kFileBytes + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return name(planar) + ": cannot read";
-    const auto got = static_cast<std::size_t>(in.gcount());
+    std::string error;
+    const platform::posix::Fd in = platform::posix::openRegular(planar, error);
+    if (!in) return error;
+    // The game reads the first 40000 bytes; one more tells a longer file.
+    std::vector<std::uint8_t> bytes(kFileBytes + 1);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(in.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return platform::posix::failure(planar, errno);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
     // The game reads only the first 40000 bytes of a longer file; a shorter one is no picture.
     if (got < kFileBytes)
         return name(planar) + ": " + std::to_string(got) + " bytes, a picture file has 40000";

@@ -37,7 +37,7 @@ constexpr std::string_view kDetails =
 
 } // namespace
 
-int main(int argc, char** argv) {
+int convert(int argc, char** argv) {
     using namespace blockshift;
     // Only in the place of the command: the files after it may have any name.
     if (argc > 1)
@@ -56,4 +56,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return blockshift::cli::guarded(kProgram, convert, argc, argv);
 }

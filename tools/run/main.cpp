@@ -2,6 +2,7 @@
 // Runs the game on the headless host, driven by SCRIPT ("-" for standard input).
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -108,7 +109,7 @@ int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in,
     }
     if (!warning.empty())
         std::fprintf(stderr, "%s: warning: %s\n", scriptName.c_str(), warning.c_str());
-    if (!file->rewind()) return usage(scriptName + ": cannot be read twice");
+    if (!file->rewind()) return usage(failure(scriptName, errno));
     in = std::move(file);
     return 0;
 }

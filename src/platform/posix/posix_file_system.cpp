@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <ctime>
 #include <set>
 #include <string>
 
@@ -28,6 +29,16 @@ bool mayReplace(const char* file) {
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
+
+// What flock says on a file system that has no locks (NFS without a lock daemon, some FUSE and
+// network file systems), as opposed to a lock that another process holds.
+bool locksUnsupported(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Where locks fail, a temporary file this old is taken for stale: a save takes well under a
+// second, so no writer can still be at it.
+constexpr time_t kStaleSeconds = 600;
 
 class PosixFileSystem final : public FileSystem {
   public:
@@ -129,10 +140,14 @@ class PosixFileSystem final : public FileSystem {
             if (fd < 0) continue;
             // A writer holds its lock from before the file has its name until after the
             // rename, so a lock that can be had means the writer is gone.
+            // Where locks fail, only age can tell: the young files stay.
             struct stat opened {
             }, named{};
-            if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+            const bool locked = regular && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            const bool old = regular && !locked && locksUnsupported(errno) &&
+                             opened.st_mtime + kStaleSeconds < ::time(nullptr);
+            if ((locked || old) &&
                 ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
                 sameFile(opened, named))
                 ::unlinkat(dirFd, entry->d_name, 0);
@@ -150,18 +165,17 @@ class PosixFileSystem final : public FileSystem {
     };
 
     // Locks a new temporary file for the time it is written. A sweep of another process may
-    // have taken it for stale between its creation and the lock: then its name is gone. A lock
-    // refused for any other reason (a file system without locks) leaves the file to us alone,
-    // and it goes, or every failed save would leave one behind that no sweep can lock.
+    // have taken it for stale between its creation and the lock: then its name is gone. On a
+    // file system without locks the file, just made exclusively, is ours all the same, and the
+    // sweeps there leave young files alone.
     static bool claim(int fd, const std::string& temporary) {
         struct stat opened {
         }, named{};
         const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        const bool swept = !locked && errno == EWOULDBLOCK;
+        const bool lockless = !locked && locksUnsupported(errno);
         const bool ours = ::fstat(fd, &opened) == 0 && ::lstat(temporary.c_str(), &named) == 0 &&
                           sameFile(opened, named);
-        if (!locked && !swept && ours) ::unlink(temporary.c_str());
-        return locked && ours;
+        return (locked || lockless) && ours;
     }
 
     // The rename lives in the folder; without this it may be lost in a power cut.
