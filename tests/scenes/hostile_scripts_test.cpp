@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "display/pictures.hpp"
 #include "scene_fixture.hpp"
 
 namespace blockshift::testing {
@@ -68,12 +69,26 @@ TEST_F(SceneTest, RunnerCommandSaysWhenLinesComeAfterTheGameHasEnded) {
     EXPECT_FALSE(std::filesystem::exists("after.png"));
 }
 
+TEST_F(SceneTest, RunnerCommandWarnsOfPicturesOfTheWrongSize) {
+    std::filesystem::create_directory("odd");
+    for (const char* name : display::kPictureFiles)
+        std::filesystem::copy_file(name, std::filesystem::path("odd") / name);
+    std::filesystem::resize_file("odd/qtiles.vga", 100);
+    std::filesystem::resize_file("odd/qlevel3.vga", 40001);
+    writeText("short.run", "wait 1\n");
+    int status = 0;
+    EXPECT_EQ(runCommand("--dir odd short.run", status),
+              "blockshift-run: warning: in odd, qtiles.vga (100 bytes), qlevel3.vga (40001 bytes): "
+              "a picture file has 40000 bytes, and the game reads no more\n"
+              "running at refresh 1\n");
+    EXPECT_EQ(status, 0);
+}
+
 // Root reads every folder: the runner runs as an account without rights of its own.
 TEST_F(SceneTest, RunnerCommandSaysAFolderItMayNotReadIsOne) {
     std::filesystem::create_directory("closed");
     std::filesystem::permissions("closed", std::filesystem::perms::owner_all);
     writeText("short.run", "wait 1\n");
-    int status = 0;
     const std::string drop = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 "
                                                 "--clear-groups "
                                               : "";
