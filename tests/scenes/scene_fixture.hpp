@@ -68,6 +68,13 @@ class SceneTest : public ::testing::Test {
               const std::function<void(platform::Pc&)>& before = {}) {
         std::ifstream in(std::filesystem::path(BLOCKSHIFT_SCENE_SCRIPTS) / name);
         ASSERT_TRUE(in) << name;
+        // An example run by hand must say what it needs.
+        std::string first;
+        std::getline(in, first);
+        if (!mouse) {
+            EXPECT_NE(first.find("--no-mouse"), std::string::npos) << name << ": " << first;
+        }
+        in.seekg(0);
         run::Script script;
         std::string error;
         ASSERT_TRUE(run::parseScript(in, script, error)) << error;

@@ -72,7 +72,7 @@ constexpr std::string_view kDetails =
     "code in hexadecimal, nothing held.\n"
     "\n"
     "Examples are the scripts in tests/scenes/scripts/ of the source; those that load\n"
-    "near.lv1 say so in their first line and find it beside them.\n"
+    "near.lv1 or need --no-mouse say so in their first line, and near.lv1 lies beside them.\n"
     "\n"
     "A script is read as it plays, a line at a time; a file is checked whole before the game\n"
     "starts. A last line that ends without a newline and is no command is the cut of a\n"
