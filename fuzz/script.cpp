@@ -1,6 +1,9 @@
 // The scripted runner's parser and its player: any text is either refused with the line it
-// fails on, or gives actions in order that the player hands the PC at their refresh and tick.
+// fails on, or gives actions in order that the player hands the PC at their refresh and tick,
+// the same whether the script was read whole or is read as it plays. A script that parses
+// still parses cut off at any byte, as a recording on a full disk is.
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 #include "run/keys.hpp"
@@ -161,6 +164,58 @@ std::vector<Event> expectedEvents(const run::Script& script, std::uint64_t last)
     return events;
 }
 
+// Plays `player` over the timeline of the first `last` refreshes, as the PC would pump it.
+std::vector<Event> playTimeline(run::Player& player, const run::Script& script,
+                                std::uint64_t last) {
+    QuietHost host;
+    Recorder recorder;
+    std::uint64_t ticks = 0;
+    for (std::uint64_t r = 0; r <= last; ++r) {
+        recorder.refresh = r;
+        for (std::uint64_t t = 0; t < kPumpsPerRefresh; ++t, ++ticks) {
+            recorder.tick = t;
+            player.pump({r, ticks}, host, recorder);
+        }
+        // The slots a stall skipped after refresh r, and no more.
+        const auto it = script.skips.find(r);
+        const std::uint64_t count = it == script.skips.end() ? 0 : it->second;
+        const std::uint64_t limit = std::min<std::uint64_t>(count, 64) + 1;
+        std::uint64_t skipped = 0;
+        while (skipped < limit && player.skip({r, ticks}, false)) ++skipped;
+        check(skipped == std::min(count, limit), "the player skips other refreshes");
+    }
+    return recorder.events;
+}
+
+bool sameEvents(const std::vector<Event>& a, const std::vector<Event>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Event& x, const Event& y) {
+        return x.refresh == y.refresh && x.tick == y.tick && x.kind == y.kind && x.a == y.a &&
+               x.b == y.b;
+    });
+}
+
+// Cut at a few bytes spread over the text: each prefix parses, with a warning at most, and a
+// prefix that ends inside a line that is no command has the actions of the lines before it.
+void checkCuts(const std::string& text) {
+    for (std::size_t part = 1; part <= 8; ++part) {
+        const std::size_t at = text.size() * part / 9;
+        const std::string prefix = text.substr(0, at);
+        std::istringstream in(prefix);
+        run::Script cut;
+        std::string error, warning;
+        check(run::parseScript(in, cut, error, &warning), "a cut script is refused");
+        if (warning.empty()) continue;
+        const std::size_t newline = prefix.rfind('\n');
+        std::istringstream whole(prefix.substr(0, newline == std::string::npos ? 0 : newline + 1));
+        run::Script before;
+        check(run::parseScript(whole, before, error), "the lines before a cut are refused");
+        check(before.actions.size() == cut.actions.size() &&
+                  before.endRefresh == cut.endRefresh && before.endTick == cut.endTick &&
+                  before.skips == cut.skips,
+              "a cut line that is no command leaves a trace");
+    }
+}
+
 } // namespace
 } // namespace blockshift::fuzz
 
@@ -186,28 +241,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                a.kind == ActionKind::State;
     });
     run::Player player(played, run::Player::HostInput::pass, false);
-    QuietHost host;
-    Recorder recorder;
-    std::uint64_t ticks = 0;
     const std::uint64_t last = std::min(kRefreshesPlayed, script.endRefresh);
-    for (std::uint64_t r = 0; r <= last; ++r) {
-        recorder.refresh = r;
-        for (std::uint64_t t = 0; t < kPumpsPerRefresh; ++t, ++ticks) {
-            recorder.tick = t;
-            player.pump({r, ticks}, host, recorder);
-        }
-        // The slots a stall skipped after refresh r, and no more.
-        const auto it = script.skips.find(r);
-        const std::uint64_t count = it == script.skips.end() ? 0 : it->second;
-        const std::uint64_t limit = std::min<std::uint64_t>(count, 64) + 1;
-        std::uint64_t skipped = 0;
-        while (skipped < limit && player.skip({r, ticks}, false)) ++skipped;
-        check(skipped == std::min(count, limit), "the player skips other refreshes");
-    }
+    const std::vector<Event> events = playTimeline(player, script, last);
+    // Read as it plays, with its captures left out as the player does without a capture.
+    run::Player streamed(std::make_unique<std::istringstream>(text), run::Player::HostInput::pass,
+                         false);
+    check(sameEvents(playTimeline(streamed, script, last), events),
+          "a script read as it plays gives other events");
+    check(streamed.error().empty(), "a script that parses fails as it plays");
+    checkCuts(text);
     const std::vector<Event> expected = expectedEvents(played, last);
-    check(recorder.events.size() == expected.size(), "the schedule delivers other events");
+    check(events.size() == expected.size(), "the schedule delivers other events");
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Event& got = recorder.events[i];
+        const Event& got = events[i];
         const Event& want = expected[i];
         check(got.refresh == want.refresh && got.tick == want.tick && got.kind == want.kind &&
                   got.a == want.a,

@@ -15,6 +15,14 @@ FUZZ_TEST_RUNS_script ?= 300000
 FUZZ_TEST_RUNS_game ?= 8000
 FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 FUZZ_FLAGS := -timeout=20 -print_final_stats=1
+# The longest input each target takes (it refuses longer ones). Without a bound libFuzzer grows
+# inputs only as slowly as its length control lets it, from the longest seed: the whole-game
+# target's stayed at 64 bytes, a few seconds of play.
+FUZZ_FLAGS_pictures := -max_len=41000
+FUZZ_FLAGS_saves := -max_len=2000
+FUZZ_FLAGS_keys := -max_len=4096
+FUZZ_FLAGS_script := -max_len=4096
+FUZZ_FLAGS_game := -max_len=512 -len_control=0
 
 .PHONY: fuzz fuzz-build fuzz-test fuzz-corpus
 
@@ -36,7 +44,7 @@ fuzz-test-$(1): fuzz-build
 	@echo "== fuzz $(1): $(FUZZ_TEST_RUNS_$(1)) runs =="
 	@rm -rf $(FUZZ_BUILD)/test-corpus/$(1) && mkdir -p $(FUZZ_BUILD)/test-corpus/$(1)
 	@cp fuzz/corpus/$(1)/* $(FUZZ_BUILD)/test-corpus/$(1)/
-	@$(FUZZ_ENV) $(FUZZ_BUILD)/fuzz/fuzz_$(1) $(FUZZ_FLAGS) -seed=1 -runs=$(FUZZ_TEST_RUNS_$(1)) \
+	@$(FUZZ_ENV) $(FUZZ_BUILD)/fuzz/fuzz_$(1) $(FUZZ_FLAGS) $(FUZZ_FLAGS_$(1)) -seed=1 -runs=$(FUZZ_TEST_RUNS_$(1)) \
 	  -max_total_time=60 -artifact_prefix=$(FUZZ_BUILD)/fuzz-test-$(1)- \
 	  $(FUZZ_BUILD)/test-corpus/$(1) >$(FUZZ_BUILD)/fuzz-test-$(1).log 2>&1 || \
 	  { tail -n 40 $(FUZZ_BUILD)/fuzz-test-$(1).log; exit 1; }
@@ -45,7 +53,7 @@ fuzz-test-$(1): fuzz-build
 fuzz-run-$(1): fuzz-build
 	@echo "== fuzz $(1) for $(FUZZ_SECONDS) s =="
 	@mkdir -p $(FUZZ_BUILD)/corpus/$(1) $(FUZZ_BUILD)/crashes
-	@$(FUZZ_ENV) $(FUZZ_BUILD)/fuzz/fuzz_$(1) $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) \
+	@$(FUZZ_ENV) $(FUZZ_BUILD)/fuzz/fuzz_$(1) $(FUZZ_FLAGS) $(FUZZ_FLAGS_$(1)) -max_total_time=$(FUZZ_SECONDS) \
 	  -artifact_prefix=$(FUZZ_BUILD)/crashes/$(1)- $(FUZZ_BUILD)/corpus/$(1) fuzz/corpus/$(1) || \
 	  { echo "fuzz_$(1) found a crash: add it to fuzz/corpus/$(1)/ and mend the fault"; exit 1; }
 endef

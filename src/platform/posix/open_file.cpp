@@ -56,7 +56,9 @@ Fd openRegular(const fs::path& file, std::string& error) {
         return {};
     }
     if (!S_ISREG(opened.st_mode)) {
-        error = file.string() + (S_ISDIR(opened.st_mode) ? ": is a folder" : ": is not a regular file");
+        const bool folder = S_ISDIR(opened.st_mode);
+        error = file.string() + (folder ? ": is a folder" : ": is not a regular file");
+        errno = folder ? EISDIR : EINVAL;
         return {};
     }
     const int flags = ::fcntl(fd.get(), F_GETFL);

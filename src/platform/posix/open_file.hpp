@@ -40,7 +40,8 @@ class Fd {
 std::string failure(const std::filesystem::path& file, int error);
 
 // Opens a regular file for reading. Fails with "is a folder" or "is not a regular file" for
-// anything else, whatever the name led to at the moment of the open.
+// anything else, whatever the name led to at the moment of the open; errno tells why (EISDIR,
+// EINVAL for a FIFO or a device).
 Fd openRegular(const std::filesystem::path& file, std::string& error);
 
 // Creates `file`, which must not exist yet, not even as a dangling link. `taken`, when given,

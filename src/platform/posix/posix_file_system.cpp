@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "platform/posix/open_file.hpp"
 #include "platform/temporary_name.hpp"
 
 namespace blockshift::platform {
@@ -45,16 +46,10 @@ class PosixFileSystem final : public FileSystem {
     int openForReading(const std::filesystem::path& file) override {
         const int id = freeSlot();
         if (id < 0) return kOpenRefused;
-        // Without O_NONBLOCK a pipe or a device put there after the name was checked would
-        // hold the open for ever; what was opened is what gets checked.
-        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return errno == EACCES || errno == EPERM ? kOpenRefused : kNoRegularFile;
-        struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            ::close(fd);
-            return kNoRegularFile;
-        }
-        slots_[id] = Slot{fd, false, {}, {}};
+        std::string error;
+        posix::Fd fd = posix::openRegular(file, error);
+        if (!fd) return errno == EACCES || errno == EPERM ? kOpenRefused : kNoRegularFile;
+        slots_[id] = Slot{fd.release(), false, {}, {}};
         return id;
     }
 
@@ -68,8 +63,10 @@ class PosixFileSystem final : public FileSystem {
             temporary = (folder / temporaryName(file.filename().string(),
                                                 static_cast<unsigned>(::getpid()), ++serial_))
                             .string();
-            fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST) return -1;
+            std::string error;
+            bool taken = false;
+            fd = posix::createNew(temporary, error, &taken).release();
+            if (fd < 0 && !taken) return -1;
             if (fd >= 0 && !claim(fd, temporary)) {
                 ::close(fd);
                 fd = -1;
