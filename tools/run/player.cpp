@@ -62,9 +62,9 @@ void Player::readSkipsOf(std::uint64_t r) {
     }
 }
 
-// A script read as it plays may turn out to be bad, or run past the slot limit: the run ends.
+// A script read as it plays may turn out to be bad: the run ends before its line.
 bool Player::stopped(platform::HostEvents& pc) {
-    if (error().empty() && at_.refreshes + skippedInAll_ < slotLimit_) return false;
+    if (error().empty()) return false;
     pc.onQuit();
     return true;
 }
@@ -94,6 +94,8 @@ void Player::pump(platform::JournalPoint at, platform::Host& host, platform::Hos
         watcher_.pc = &pc;
         host.pump(watcher_);
     }
+    // At the limit the actions of this point still come, as with the host's own limit.
+    if (at_.refreshes + skippedInAll_ >= slotLimit_) pc.onQuit();
     if (stopped(pc)) return;
     for (; more() && reached(script_.actions[next_].refresh, script_.actions[next_].tick); ++next_)
         play(script_.actions[next_], pc);
