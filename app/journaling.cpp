@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "cli/cli.hpp"
-#include "state/game.hpp"
 #include "platform/pc.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "run/state_json.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::app {
 
@@ -61,8 +61,8 @@ void Journaling::attach(platform::Pc& pc, bool mouse) {
             [this](std::string_view lines) { return recording_.append(lines); }, header(mouse));
         pc.useJournal(recorder_.get());
     } else if (replay_) {
-        player_ = std::make_unique<run::Player>(std::move(replay_), run::Player::HostInput::watch,
-                                                false);
+        player_ =
+            std::make_unique<run::Player>(std::move(replay_), run::Player::HostInput::watch, false);
         pc.useJournal(player_.get());
     }
 }

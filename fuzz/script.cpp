@@ -209,9 +209,8 @@ void checkCuts(const std::string& text) {
         std::istringstream whole(prefix.substr(0, newline == std::string::npos ? 0 : newline + 1));
         run::Script before;
         check(run::parseScript(whole, before, error), "the lines before a cut are refused");
-        check(before.actions.size() == cut.actions.size() &&
-                  before.endRefresh == cut.endRefresh && before.endTick == cut.endTick &&
-                  before.skips == cut.skips,
+        check(before.actions.size() == cut.actions.size() && before.endRefresh == cut.endRefresh &&
+                  before.endTick == cut.endTick && before.skips == cut.skips,
               "a cut line that is no command leaves a trace");
     }
 }

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "display/pictures.hpp"
@@ -73,10 +71,10 @@ TEST(UserFolder, APlantedLinkIsNeverWrittenThrough) {
     fs::create_symlink(outside / "victim", folder / ".qlevel2.vga.copying");
     fs::create_symlink(outside / "made", folder / ".qlevel3.vga.copying");
     // Even names guessed from the process id are taken, never written through.
+    const std::string pid = fs::read_symlink("/proc/self").string();
     for (int serial = 1; serial <= 20; ++serial)
-        fs::create_symlink(outside / "victim", folder / (".qtiles.vga.copying" +
-                                                         std::to_string(::getpid()) + "-" +
-                                                         std::to_string(serial)));
+        fs::create_symlink(outside / "victim",
+                           folder / (".qtiles.vga.copying" + pid + "-" + std::to_string(serial)));
 
     EXPECT_EQ(copyMissingPictures(installed.path(), folder.path()), "");
     EXPECT_EQ(outside.read("victim"), bytes('v'));

@@ -224,7 +224,8 @@ TEST(PictureTool, RefusesWhatIsNoPictureAndWritesNothing) {
         {picture::pngToPlanar(dir / "short.vga", dir / "out.vga"), "not a PNG"},
         {picture::planarToPng(dir / "short.vga", dir / "out.png"),
          "39999 bytes, a picture file has 40000"},
-        {picture::planarToPng(dir / "none.vga", dir / "out.png"), "none.vga: No such file or directory"},
+        {picture::planarToPng(dir / "none.vga", dir / "out.png"),
+         "none.vga: No such file or directory"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(c.problem.find(c.message), std::string::npos) << c.problem;

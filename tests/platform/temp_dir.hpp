@@ -2,8 +2,8 @@
 // A fresh folder under the system's temporary directory, removed with everything in it.
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>

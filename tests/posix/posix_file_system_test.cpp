@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "file_size_limit.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"
 #include "platform/posix/posix_file_system.hpp"
 #include "platform/temporary_name.hpp"
-#include "file_size_limit.hpp"
 #include "temp_dir.hpp"
 
 namespace blockshift::platform {

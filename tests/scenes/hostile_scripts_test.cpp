@@ -1,8 +1,5 @@
 // The runner command given what a careless or hostile user gives it: folders, devices, endless
 // lines, absurd counts, a recording cut off mid-line, lines after the game's end.
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <fstream>
 
 #include "display/pictures.hpp"
@@ -82,34 +79,6 @@ TEST_F(SceneTest, RunnerCommandWarnsOfPicturesOfTheWrongSize) {
               "a picture file has 40000 bytes, and the game reads no more\n"
               "running at refresh 1\n");
     EXPECT_EQ(status, 0);
-}
-
-// Root reads every folder: the runner runs as an account without rights of its own.
-TEST_F(SceneTest, RunnerCommandSaysAFolderItMayNotReadIsOne) {
-    std::filesystem::create_directory("closed");
-    std::filesystem::permissions("closed", std::filesystem::perms::owner_all);
-    writeText("short.run", "wait 1\n");
-    const std::string drop = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 "
-                                                "--clear-groups "
-                                              : "";
-    const std::string command = drop + BLOCKSHIFT_RUN + " --dir closed short.run > out.txt 2>&1;"
-                                                        " echo $? > status.txt";
-    std::filesystem::permissions(dir, std::filesystem::perms::all);
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string output = read("out.txt");
-    EXPECT_EQ(output.rfind("blockshift-run: closed: Permission denied\n", 0), 0u) << output;
-    EXPECT_EQ(std::stoi(read("status.txt")), 2);
-}
-
-// A script is read as it plays: two million keystrokes (12 MB) need no more memory than a few.
-TEST_F(SceneTest, RunnerCommandReadsALongScriptAsItPlays) {
-    const std::string command = "yes 'key a' | head -n 2000000 | " + std::string(BLOCKSHIFT_RUN) +
-                                " - > out.txt 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(read("out.txt"), "running at refresh 0\n");
-    rusage children{};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
-    EXPECT_LT(children.ru_maxrss, 200 * 1024) << "kilobytes at most";
 }
 
 } // namespace

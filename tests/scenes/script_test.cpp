@@ -102,8 +102,8 @@ TEST(RunScript, ACutLastLineIsLeftOutWithAWarning) {
         {"wait 2\nkey k\nm", 1, 2, 0, true},
         {"wait 2\nwait 3", 0, 5, 0, false},
         {"key k\nwait 2\nkey a", 2, 2, 0, false},
-        {"type ab~", 0, 0, 0, true},          // no half of the line's keys
-        {"wait 2\nclick 1", 0, 2, 0, true},   // nor half a click
+        {"type ab~", 0, 0, 0, true},        // no half of the line's keys
+        {"wait 2\nclick 1", 0, 2, 0, true}, // nor half a click
         {"wait 1 ticks\nwait 2 ti", 0, 0, 1, true},
         {"wait 2\nskip 99999999999", 0, 2, 0, true},
     };

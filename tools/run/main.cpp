@@ -89,8 +89,7 @@ int usage(const std::string& what) {
 
 // The script to play: a file is checked whole first, so that a bad line stops the run before
 // it starts, and then read again as it plays; standard input is read once, as it plays.
-int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in,
-               bool& captures) {
+int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in, bool& captures) {
     using namespace blockshift::platform::posix;
     captures = true;
     if (scriptName == "-") {

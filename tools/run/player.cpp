@@ -17,9 +17,8 @@ Player::Player(Script script, HostInput hostInput, bool stopAtEnd, Capture captu
 
 Player::Player(std::unique_ptr<std::istream> in, HostInput hostInput, bool stopAtEnd,
                Capture capture)
-    : in_(std::move(in)), reader_(std::make_unique<ScriptReader>(*in_)),
-      script_(reader_->script()), hostInput_(hostInput), stopAtEnd_(stopAtEnd),
-      capture_(std::move(capture)) {}
+    : in_(std::move(in)), reader_(std::make_unique<ScriptReader>(*in_)), script_(reader_->script()),
+      hostInput_(hostInput), stopAtEnd_(stopAtEnd), capture_(std::move(capture)) {}
 
 Player::~Player() = default;
 
@@ -28,7 +27,8 @@ bool Player::more() {
     if (!reader_) return false;
     script_.actions.clear();
     next_ = 0;
-    while (script_.actions.empty() && reader_->readLine()) {}
+    while (script_.actions.empty() && reader_->readLine()) {
+    }
     return !script_.actions.empty();
 }
 
@@ -86,7 +86,8 @@ void Player::pump(platform::JournalPoint at, platform::Host& host, platform::Hos
         skipped_ = 0;
     }
     at_ = at;
-    if (reader_) script_.skips.erase(script_.skips.begin(), script_.skips.lower_bound(at.refreshes));
+    if (reader_)
+        script_.skips.erase(script_.skips.begin(), script_.skips.lower_bound(at.refreshes));
     shiftHold_.release(pc);
     if (hostInput_ == HostInput::pass) {
         host.pump(pc);

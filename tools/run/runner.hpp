@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "state/game.hpp"
 #include "platform/headless/headless_host.hpp"
 #include "platform/pc.hpp"
 #include "run/player.hpp"
 #include "run/script.hpp"
+#include "state/game.hpp"
 
 namespace blockshift::run {
 

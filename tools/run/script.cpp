@@ -340,7 +340,8 @@ std::string checkScript(std::istream& in, std::string& warning, bool& captures) 
 
 bool parseScript(std::istream& in, Script& script, std::string& error, std::string* warning) {
     ScriptReader reader(in);
-    while (reader.readLine()) {}
+    while (reader.readLine()) {
+    }
     if (!reader.error().empty()) {
         script = {};
         error = reader.error();

@@ -50,8 +50,8 @@ inline std::string writeIndexedPng(const std::filesystem::path& file, const Fram
 std::string writeNewIndexedPng(const std::filesystem::path& file, const FrameBuffer& frame,
                                const DacPalette& dac, bool* taken = nullptr);
 
-// Writes the 64000 bytes of `frame` as they are, replacing `file` as writeIndexedPng does. Returns an empty string on success, else what
-// went wrong.
+// Writes the 64000 bytes of `frame` as they are, replacing `file` as writeIndexedPng does. Returns
+// an empty string on success, else what went wrong.
 std::string writeRawFrame(const std::filesystem::path& file, const FrameBuffer& frame);
 
 // Reads an indexed PNG (any bit depth of 1 to 8, interlaced or not) into `image`. Returns an

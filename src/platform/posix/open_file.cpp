@@ -134,8 +134,8 @@ Replacement::~Replacement() {
 
 bool Replacement::begin(const fs::path& file, std::string& error) {
     file_ = file;
-    const std::string base = "." + file.filename().string() + ".part" +
-                             std::to_string(::getpid()) + "-";
+    const std::string base =
+        "." + file.filename().string() + ".part" + std::to_string(::getpid()) + "-";
     bool taken = true;
     for (int attempt = 0; attempt < 100 && taken; ++attempt) {
         temporary_ = file.parent_path() / (base + std::to_string(++serial));
@@ -165,8 +165,7 @@ std::string replaceFile(const fs::path& file, std::span<const std::uint8_t> byte
     return out.commit();
 }
 
-std::string writeNewFile(const fs::path& file, std::span<const std::uint8_t> bytes,
-                         bool* taken) {
+std::string writeNewFile(const fs::path& file, std::span<const std::uint8_t> bytes, bool* taken) {
     std::string error;
     Fd fd = createNew(file, error, taken);
     if (!fd) return error;
