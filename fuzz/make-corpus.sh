@@ -39,6 +39,19 @@ for s in "$root"/tests/scenes/scripts/*.run; do
   ASAN_OPTIONS=detect_leaks=0 "$seed" "$s" "$corpus/game/$(basename "$s" .run)"
 done
 
+# game: longer sessions, scene streams one after another (the device byte of the first only),
+# so that inputs start beyond the 64 bytes no single scene needs.
+join() {
+  local out=$1 first=$2; shift 2
+  { cat "$corpus/game/$first"; for s in "$@"; do tail -c +2 "$corpus/game/$s"; done; } |
+    head -c 500 >"$corpus/game/$out"
+}
+join long-mouse-session mouse_solve match_player2 band_move match_stop pause level_change \
+  mouse_hold stale_click scramble_zero
+join long-keyboard-session keyboard_solve save_load practice stop_rescramble match_timeout \
+  restart-after-stop quit
+join long-no-mouse-session device_none keyboard_solve band_move level_change match_player2
+
 # keys: key down (scan code, modifiers, layout letter), key up, text, resync, pause (ticks).
 mkdir -p "$corpus/keys"
 byte() { for b in "$@"; do printf "\\$(printf '%03o' "$b")"; done; }
