@@ -1,6 +1,12 @@
 // A static file server for the built page, on the loopback interface only.
 //   node tools/web/serve.mjs FOLDER [PORT]   serves FOLDER and prints its address
-// The browser test imports serve() to do the same on a free port.
+// The browser tests and the bench import serve() to do the same on a free port.
+//
+// It answers as a well-set static host should: the precompressed file (NAME.br, NAME.gz) the
+// browser accepts, Content-Length, ETag and Last-Modified with 304 on a match, a year's
+// immutable caching for names that carry their content's hash and revalidation for the rest.
+// Only regular files whose real path lies inside the folder are served, and they are
+// streamed: a FIFO, a device or a link out of the folder is "not found".
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -11,40 +17,155 @@ const types = {
   ".js": "text/javascript; charset=utf-8",
   ".mjs": "text/javascript; charset=utf-8",
   ".css": "text/css; charset=utf-8",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
   ".wasm": "application/wasm",
   ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".txt": "text/plain; charset=utf-8",
+  // The game's pictures: 64000 pixel bytes and a palette, a format with no media type.
+  ".vga": "application/octet-stream",
 };
 
-export function serve(folder, port = 0) {
-  const root = path.resolve(folder);
-  const server = http.createServer(async (request, response) => {
-    let file;
-    try {
-      const name = decodeURIComponent(new URL(request.url, "http://host").pathname);
-      file = path.resolve(root, "." + (name.endsWith("/") ? name + "index.html" : name));
-    } catch {
-      file = null;
-    }
-    // Nothing outside the folder, whatever the request's path says.
-    if (!file || (file !== root && !file.startsWith(root + path.sep)) ||
-        (request.method !== "GET" && request.method !== "HEAD")) {
-      response.writeHead(404).end();
-      return;
-    }
-    // The promise form turns a path fs refuses outright (a NUL byte) into a rejection like any
-    // missing file, where the callback form throws and would take the server down.
-    let data;
-    try {
-      data = await fs.promises.readFile(file);
-    } catch {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {
-      "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Cache-Control": "no-cache",
+// The page's build step names hashed files NAME.HASH.EXT, HASH ten hex digits of SHA-256.
+export const hashedName = /\.[0-9a-f]{10}\.[a-z0-9]+$/;
+
+// Preference of the encodings the server keeps beside a file, best first.
+const encodings = [["br", ".br"], ["gzip", ".gz"]];
+
+// The encodings an Accept-Encoding header allows, by the weights it gives ("br;q=0" refuses).
+export function accepted(header) {
+  const weights = new Map();
+  for (const part of (header || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    if (!name) continue;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    weights.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  const allows = (name) => {
+    const w = weights.has(name) ? weights.get(name) : weights.get("*");
+    return w !== undefined && w > 0;
+  };
+  return encodings.filter(([name]) => allows(name)).map(([name]) => name);
+}
+
+// Opens `file` if it is a regular file whose real path lies inside `root` (itself a real
+// path): { fd, stat } or null. O_NONBLOCK keeps a FIFO from holding the open until a writer
+// comes; O_NOFOLLOW refuses a link put in the real path's place after it was resolved.
+async function openInside(root, file) {
+  let real;
+  try {
+    real = await fs.promises.realpath(file);
+  } catch {
+    return null;
+  }
+  if (real !== root && !real.startsWith(root + path.sep)) return null;
+  let handle;
+  try {
+    handle = await fs.promises.open(real, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK | fs.constants.O_NOFOLLOW);
+  } catch {
+    return null;
+  }
+  const stat = await handle.stat().catch(() => null);
+  if (!stat || !stat.isFile()) {
+    await handle.close();
+    return null;
+  }
+  return { handle, stat };
+}
+
+function etagOf(stat, encoding) {
+  return `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${encoding ? "-" + encoding : ""}"`;
+}
+
+// Whether the browser's copy, as its conditional headers describe it, is still this one.
+function fresh(request, etag, stat) {
+  const match = request.headers["if-none-match"];
+  if (match !== undefined) {
+    return match.split(",").some((tag) => {
+      const t = tag.trim();
+      return t === "*" || t === etag || t === "W/" + etag;
     });
-    response.end(request.method === "HEAD" ? undefined : data);
+  }
+  const since = Date.parse(request.headers["if-modified-since"] || "");
+  return !Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since;
+}
+
+async function answer(root, request, response) {
+  if (request.method !== "GET" && request.method !== "HEAD") {
+    response.writeHead(405, { Allow: "GET, HEAD", "Content-Length": 0 }).end();
+    return;
+  }
+  let file;
+  try {
+    const name = decodeURIComponent(new URL(request.url, "http://host").pathname);
+    file = path.resolve(root, "." + (name.endsWith("/") ? name + "index.html" : name));
+  } catch {
+    file = null;
+  }
+  // Nothing outside the folder, whatever the request's path says; its real path is checked
+  // again when the file is opened.
+  if (!file || (file !== root && !file.startsWith(root + path.sep)) || file.includes("\0")) {
+    response.writeHead(404, { "Content-Length": 0 }).end();
+    return;
+  }
+  const plain = await openInside(root, file);
+  if (!plain) {
+    response.writeHead(404, { "Content-Length": 0 }).end();
+    return;
+  }
+  // The smallest of the file and the precompressed forms the browser takes.
+  let chosen = { ...plain, encoding: null };
+  for (const encoding of accepted(request.headers["accept-encoding"])) {
+    const suffix = encodings.find(([name]) => name === encoding)[1];
+    const packed = await openInside(root, file + suffix);
+    if (!packed) continue;
+    if (packed.stat.size < chosen.stat.size) {
+      if (chosen.handle !== plain.handle) await chosen.handle.close();
+      chosen = { ...packed, encoding };
+    } else {
+      await packed.handle.close();
+    }
+  }
+  if (chosen.handle !== plain.handle) await plain.handle.close();
+
+  const { handle, stat, encoding } = chosen;
+  const etag = etagOf(stat, encoding);
+  const headers = {
+    "Content-Type": types[path.extname(file)] || "application/octet-stream",
+    "Cache-Control": hashedName.test(path.basename(file)) ? "public, max-age=31536000, immutable" : "no-cache",
+    ETag: etag,
+    "Last-Modified": new Date(stat.mtimeMs).toUTCString(),
+    Vary: "Accept-Encoding",
+    "X-Content-Type-Options": "nosniff",
+  };
+  if (encoding) headers["Content-Encoding"] = encoding;
+  if (fresh(request, etag, stat)) {
+    await handle.close();
+    const { ETag, "Cache-Control": cache, "Last-Modified": modified, Vary } = headers;
+    response.writeHead(304, { ETag, "Cache-Control": cache, "Last-Modified": modified, Vary }).end();
+    return;
+  }
+  headers["Content-Length"] = stat.size;
+  response.writeHead(200, headers);
+  if (request.method === "HEAD") {
+    await handle.close();
+    response.end();
+    return;
+  }
+  const stream = handle.createReadStream({ start: 0 });
+  stream.on("error", () => response.destroy());
+  response.on("close", () => stream.destroy());
+  stream.pipe(response);
+}
+
+export function serve(folder, port = 0) {
+  const root = fs.realpathSync(path.resolve(folder));
+  const server = http.createServer((request, response) => {
+    answer(root, request, response).catch(() => {
+      if (!response.headersSent) response.writeHead(500, { "Content-Length": 0 });
+      response.end();
+    });
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
