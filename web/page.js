@@ -33,6 +33,7 @@
       s.top = y + "px";
       s.width = w + "px";
       s.height = h + "px";
+      s.visibility = "visible";
       placeFullScreenButton(x, y, w, h);
     },
     toggleFullScreen() {

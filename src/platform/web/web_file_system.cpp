@@ -18,14 +18,15 @@ constexpr const char* kStaging = "/stored";
 
 // clang-format off
 // Writes each picture fetched from beside the page into `dir`; one that cannot be fetched is
-// missing, and the game shows it black.
+// missing, and the game shows it black. The page's locateFile() knows the name each file
+// was given when it was built.
 EM_ASYNC_JS(void, js_fetch_pictures, (const char* dir, const char* const* names, int count), {
     const folder = UTF8ToString(dir);
     const wanted = [];
     for (let i = 0; i < count; ++i) wanted.push(UTF8ToString(HEAPU32[(names >> 2) + i]));
     await Promise.all(wanted.map(async (name) => {
         try {
-            const response = await fetch(name);
+            const response = await fetch(Module.locateFile ? Module.locateFile(name, "") : name);
             if (!response.ok) return;
             FS.writeFile(folder + "/" + name, new Uint8Array(await response.arrayBuffer()));
         } catch (e) {

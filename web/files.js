@@ -1,0 +1,19 @@
+// Where the page's files are: the build step gives each a name with its content's hash and
+// lists them in the page (a JSON script "blockshift-files"), with the program's version and
+// each file's size; a page copied as it is from web/ has none, and every file keeps its name.
+const listed = document.getElementById("blockshift-files");
+const table = listed ? JSON.parse(listed.textContent) : { version: "", files: {} };
+
+export const version = table.version;
+
+// The address of the file that was named `name` before the build.
+export function fileUrl(name) {
+  const entry = table.files[name];
+  return entry ? entry.url : name;
+}
+
+// The file's size in bytes before any transfer encoding, or 0 when not known.
+export function fileBytes(name) {
+  const entry = table.files[name];
+  return entry ? entry.bytes : 0;
+}

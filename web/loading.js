@@ -1,0 +1,50 @@
+// Loads the program: the wasm through a counting stream, so that the progress bar shows its
+// bytes of its total while it still compiles as it arrives, then the script that runs it.
+// page.js has set up window.Module by now: classic scripts run before modules.
+import { fileBytes, fileUrl } from "./files.js";
+
+const bar = document.getElementById("progress");
+const total = fileBytes("blockshift.wasm");
+
+function counted(response) {
+  if (!response.ok) throw new Error(`the program's file answered ${response.status}`);
+  if (!response.body || typeof TransformStream === "undefined") return response;
+  let loaded = 0;
+  if (bar && total) bar.max = total;
+  const counter = new TransformStream({
+    transform(chunk, controller) {
+      loaded += chunk.byteLength;
+      if (bar && total) bar.value = Math.min(loaded, total);
+      controller.enqueue(chunk);
+    },
+  });
+  return new Response(response.body.pipeThrough(counter), {
+    headers: { "Content-Type": "application/wasm" },
+  });
+}
+
+async function instantiate(imports) {
+  const response = counted(await fetch(fileUrl("blockshift.wasm")));
+  if (WebAssembly.instantiateStreaming) {
+    return WebAssembly.instantiateStreaming(response, imports);
+  }
+  return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+}
+
+const module = window.Module;
+module.locateFile = (name) => fileUrl(name);
+module.instantiateWasm = (imports, receive) => {
+  instantiate(imports).then(
+    ({ instance, module: compiled }) => {
+      if (bar) bar.hidden = true;
+      receive(instance, compiled);
+    },
+    (error) => module.onAbort(`the program could not be loaded (${error.message})`),
+  );
+  return {};
+};
+
+const script = document.createElement("script");
+script.src = fileUrl("blockshift.js");
+script.onerror = () => module.onAbort("the program's script could not be loaded");
+document.body.append(script);
