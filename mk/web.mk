@@ -1,5 +1,6 @@
-# The browser page: `make web` builds it into build-web/, `make web-play` serves it on this
-# machine, `make web-test` (part of `make test`) drives it in headless Chromium.
+# The browser page: `make web` builds it into build-web/page/, `make web-play` serves it on
+# this machine, `make web-test` (part of `make test`) drives it in headless Chromium, Firefox
+# and WebKitGTK, and `make web-bench` measures its delivery (bench/web/).
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8640
 WEB_PICTURES := *.vga # all the art generator drew, as `make play` copies them
@@ -43,6 +44,8 @@ web-test: web
 	cmake --build $(BUILD) -j $(JOBS) --target blockshift-run
 	node tests/web/phone_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report
 	node tests/web/travel_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report $(BUILD)/tools/run/blockshift-run
+	node tests/web/engines_test.mjs firefox $(WEB_BUILD)/page $(WEB_BUILD)/report
+	node tests/web/engines_test.mjs webkit $(WEB_BUILD)/page $(WEB_BUILD)/report
 
 TEST_EXTRA += web-test
 TEST_DEPS += web

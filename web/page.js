@@ -88,6 +88,7 @@
     } else {
       bs.top = Math.max(4, y - size + 4) + "px";
     }
+    bs.visibility = "visible";
   }
 
   function relayout() {

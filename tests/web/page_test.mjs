@@ -6,12 +6,13 @@
 //   node tests/web/page_test.mjs PAGE_FOLDER REPORT_FOLDER
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { chromium } from "playwright-core";
 
 import { serve } from "../../tools/web/serve.mjs";
-import { decodePng } from "./png.mjs";
+import { mismatches, pictureRect, rotated, rotateRows, screenshotSampler } from "./screen.mjs";
 
 const [pageFolder, reportFolder] = process.argv.slice(2);
 if (!pageFolder || !reportFolder) {
@@ -41,17 +42,6 @@ function marker(level, side, line) {
 const buttons = { start: [79, 101], clock: [12, 57], save: [79, 79], load: [30, 79] };
 
 const idle = 0, running = 1, paused = 10;
-
-// --- The board as the game keeps it: 20 x 20, the level's N x N at the top left.
-function rotated(board, n, { row, column, by }) {
-  const out = board.slice();
-  for (let i = 0; i < n; ++i) {
-    if (row !== undefined) out[row * 20 + i] = board[row * 20 + ((i + by + n) % n)];
-    else out[i * 20 + column] = board[((i + by + n) % n) * 20 + column];
-  }
-  return out;
-}
-const rotateRows = (board, n, rows, by) => rows.reduce((b, row) => rotated(b, n, { row, by }), board);
 
 // --- Page helpers.
 const launchArgs = ["--disable-gpu", "--disable-quic", "--no-first-run",
@@ -118,19 +108,6 @@ async function chooseByKey(page, key) {
   await frames(page, 100);
 }
 
-// Where the picture goes in a room of w x h pixels: the largest 4:3 area, or the largest
-// with a whole vertical scale when that is at least 90 % as tall.
-function pictureRect(w, h) {
-  const centred = (ph) => {
-    const pw = Math.min(w, Math.floor((4 * ph + 1) / 3));
-    return { x: Math.floor((w - pw) / 2), y: Math.floor((h - ph) / 2), w: pw, h: ph };
-  };
-  const whole = Math.min(h, Math.floor((3 * w) / 4));
-  let s = Math.floor(h / 200);
-  while (s > 0 && Math.floor((4 * s * 200 + 1) / 3) > w) --s;
-  return centred(s * 200 * 10 >= whole * 9 ? s * 200 : whole);
-}
-
 // The window shows exactly the frame buffer in the DAC's colours: every screen pixel, sampled
 // at its centre, and black bars around it.
 async function checkCanvas(page, name) {
@@ -147,20 +124,8 @@ async function checkCanvas(page, name) {
       assert.ok(attempt < 5, `${name}: the screen kept changing`);
       continue;
     }
-    const shot = decodePng(png);
-    const level = (v) => ((v & 63) << 2) | ((v & 63) >> 4);
-    let wrong = 0, first = "";
-    for (let sy = 0; sy < 200; ++sy) {
-      for (let sx = 0; sx < 320; ++sx) {
-        const i = before[sy * 320 + sx];
-        const expected = (level(palette[3 * i]) << 16) | (level(palette[3 * i + 1]) << 8) | level(palette[3 * i + 2]);
-        const got = shot.rgb(Math.floor(box.x + ((sx + 0.5) * box.w) / 320), Math.floor(box.y + ((sy + 0.5) * box.h) / 200));
-        if (got !== expected) {
-          if (!wrong) first = `(${sx}, ${sy}) shows ${got.toString(16)}, not ${expected.toString(16)}`;
-          ++wrong;
-        }
-      }
-    }
+    const { shot, colourAt } = screenshotSampler(png, box);
+    const { wrong, first } = mismatches(before, palette, colourAt);
     assert.equal(wrong, 0, `${name}: ${wrong} screen pixels differ, first ${first}`);
     for (const [x, y] of [[0, 0], [shot.width - 1, shot.height - 1], [Math.floor(box.x / 2), shot.height >> 1]]) {
       if (x < box.x || y < box.y || x >= box.x + box.w || y >= box.y + box.h) {
@@ -370,6 +335,98 @@ try {
     await p.keyboard.press("Space");
     await until(p, "a game after the failed save", (s) => s.gamePhase === running);
     await c.close();
+  });
+
+  await step("after one visit the page starts offline; a new version takes over at the next start and says so", async () => {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-offline-"));
+    fs.cpSync(pageFolder, copy, { recursive: true });
+    let own = await serve(copy);
+    const port = own.address().port;
+    const stop = async () => {
+      own.closeAllConnections();
+      await new Promise((resolve) => own.close(resolve));
+    };
+    const context = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+    const version = (page) => page.evaluate(() => JSON.parse(document.getElementById("blockshift-files").textContent).version);
+    const started = (page) => page.waitForFunction(() => window.blockshift && window.blockshift.page.uploads > 0);
+    try {
+      let page = await context.newPage();
+      await page.goto(`http://127.0.0.1:${port}/`);
+      await started(page);
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+      await stop();
+      await page.reload();
+      await started(page);
+      await chooseByKey(page, "k");
+      await page.keyboard.press("Space");
+      await until(page, "a running game offline", (s) => s.gamePhase === running);
+      await page.screenshot({ path: path.join(reportFolder, "offline-start.png") });
+      assert.ok(await page.isHidden("#updated"), "no update said offline");
+
+      // The next version on the server: the running page keeps its own, the new one waits.
+      const old = await version(page);
+      const [major, minor, patch] = old.split(".").map(Number);
+      const next = `${major}.${minor}.${patch + 1}`;
+      for (const [name, from, to] of [["index.html", `"version":"${old}"`, `"version":"${next}"`],
+        ["service-worker.js", `const version = "${old}";`, `const version = "${next}";`]]) {
+        const file = path.join(copy, name);
+        const text = fs.readFileSync(file, "utf8");
+        assert.ok(text.includes(from), `${name} names its version`);
+        fs.writeFileSync(file, text.replace(from, to));
+        fs.rmSync(file + ".gz");
+        fs.rmSync(file + ".br");
+      }
+      own = await serve(copy, port);
+      await page.reload();
+      await started(page);
+      await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+      assert.equal(await version(page), old, "a reload with the old version open keeps it");
+      await chooseByKey(page, "k");
+      await page.keyboard.press("Space");
+      await until(page, "a running game", (s) => s.gamePhase === running);
+      await frames(page, 50);
+      assert.ok(await page.isHidden("#updated"), "nothing said in the middle of a game");
+      await page.close();
+
+      page = await context.newPage();
+      await page.goto(`http://127.0.0.1:${port}/`);
+      await started(page);
+      assert.equal(await version(page), next, "the next start has the new version");
+      assert.equal(await page.textContent("#updated"), `updated to ${next}`);
+      assert.ok(await page.isVisible("#updated"), "the update is said");
+      assert.equal((await page.evaluate(() => caches.keys())).length, 1, "the old version's files are gone");
+      await page.screenshot({ path: path.join(reportFolder, "updated.png") });
+    } finally {
+      await context.close();
+      await stop();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
+  await step("installable, and no layout shift at a phone's size", async () => {
+    // A profile of its own: Chromium installs nothing from a private window.
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-profile-"));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: process.env.CHROMIUM || "/usr/bin/chromium", args: launchArgs,
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    });
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.blockshift && window.blockshift.page.uploads > 0);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors.map((e) => e.errorId), [], "installability errors");
+    await page.waitForTimeout(500);
+    const shift = await page.evaluate(() => new Promise((resolve) => {
+      let sum = 0;
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) sum += entry.value;
+      }).observe({ type: "layout-shift", buffered: true });
+      setTimeout(() => resolve(sum), 200);
+    }));
+    assert.equal(shift, 0, "layout shift");
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
   });
 
   await step(`figures: download size, first frame, renderer CPU over ${idleSeconds} s at the idle screen`, async () => {
