@@ -47,6 +47,11 @@ web-test: web
 	node tests/web/engines_test.mjs firefox $(WEB_BUILD)/page $(WEB_BUILD)/report
 	node tests/web/engines_test.mjs webkit $(WEB_BUILD)/page $(WEB_BUILD)/report
 
+# Not a test: figures for a person to read, with the load average they were taken at.
+web-bench: web
+	cd bench/web && npm ci --no-audit --no-fund --ignore-scripts
+	node bench/web/delivery.mjs $(WEB_BUILD)/page $(WEB_BUILD)/bench
+
 TEST_EXTRA += web-test
 TEST_DEPS += web
 CLEAN_DIRS += $(WEB_BUILD)
