@@ -44,7 +44,11 @@ module.instantiateWasm = (imports, receive) => {
   return {};
 };
 
-const script = document.createElement("script");
-script.src = fileUrl("blockshift.js");
-script.onerror = () => module.onAbort("the program's script could not be loaded");
-document.body.append(script);
+// Once only, even where the page names the script itself too.
+const src = fileUrl("blockshift.js");
+if (![...document.scripts].some((s) => s.getAttribute("src") === src)) {
+  const script = document.createElement("script");
+  script.src = src;
+  script.onerror = () => module.onAbort("the program's script could not be loaded");
+  document.body.append(script);
+}
