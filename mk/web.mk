@@ -40,6 +40,7 @@ web-play: web
 
 web-test: web
 	node tests/web/serve_test.mjs
+	node tests/web/build_test.mjs
 	node tests/web/page_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report
 	cmake --build $(BUILD) -j $(JOBS) --target blockshift-run
 	node tests/web/phone_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report
