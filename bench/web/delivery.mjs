@@ -117,13 +117,15 @@ async function playable(page) {
     times.push(await page.evaluate(() => window.blockshift.page.firstFrameAt));
     await done();
   }
-  // And once more, not timed, for a look at the progress bar on the way.
+  // And once more on a slower link, not timed, for a look at the progress bar half way.
   const { browser, done } = await launch();
   const page = await browser.newPage();
-  await page.emulateNetworkConditions({ download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 });
-  await page.emulateCPUThrottling(4);
+  await page.emulateNetworkConditions({ download: 200e3 / 8, upload: 200e3 / 8, latency: 150 });
   await page.goto(served.url, { waitUntil: "domcontentloaded" });
-  await page.waitForFunction(() => document.getElementById("progress").value > 20000, { timeout: 30000, polling: 20 });
+  await page.waitForFunction(() => {
+    const bar = document.getElementById("progress");
+    return !bar.hidden && bar.value > bar.max / 3;
+  }, { timeout: 30000, polling: 20 });
   await page.screenshot({ path: path.join(reportFolder, "loading.png") });
   await done();
   times.sort((a, b) => a - b);
@@ -175,35 +177,48 @@ async function playable(page) {
   await served.stop();
 }
 
-// --- Lighthouse, mobile, its own simulated throttling.
+// --- Lighthouse, mobile, its own simulated throttling: it scales the CPU time it observes,
+// so a busy machine costs points; the median of three runs, each run's scores beside it.
 {
   const served = await countingServer(pageFolder);
   const lighthouse = path.join(here, "node_modules", ".bin", "lighthouse");
-  const out = path.join(reportFolder, "lighthouse.json");
-  // Run beside this process, whose server answers it.
-  const status = await new Promise((resolve) => {
-    const run = spawn(lighthouse, [served.url, "--quiet", "--form-factor=mobile", "--output=json",
-      `--output-path=${out}`, "--chrome-flags=--headless=new --no-sandbox --no-first-run"], {
-      env: { ...process.env, CHROME_PATH: chromiumPath }, stdio: "inherit",
+  const categories = ["performance", "accessibility", "best-practices", "seo"];
+  const runs = [];
+  for (let i = 0; i < 3; ++i) {
+    const out = path.join(reportFolder, `lighthouse-${i + 1}.json`);
+    // Run beside this process, whose server answers it.
+    const status = await new Promise((resolve) => {
+      const run = spawn(lighthouse, [served.url, "--quiet", "--form-factor=mobile", "--output=json",
+        `--output-path=${out}`, "--chrome-flags=--headless=new --no-sandbox --no-first-run"], {
+        env: { ...process.env, CHROME_PATH: chromiumPath }, stdio: "inherit",
+      });
+      run.on("error", () => resolve(-1));
+      run.on("exit", (code) => resolve(code));
     });
-    run.on("error", () => resolve(-1));
-    run.on("exit", (code) => resolve(code));
-  });
-  await served.stop();
-  if (status === 0) {
+    if (status !== 0) {
+      figures.lighthouse = `did not run (status ${status}; npm ci in bench/web?)`;
+      break;
+    }
     const report = JSON.parse(fs.readFileSync(out, "utf8"));
     figures.lighthouseVersion = report.lighthouseVersion;
-    figures.lighthouse = Object.fromEntries(["performance", "accessibility", "best-practices", "seo"]
-      .map((c) => [c, Math.round(report.categories[c].score * 100)]));
-    figures.lighthouseLayoutShift = report.audits["cumulative-layout-shift"].numericValue;
-    figures.lighthouseLargestPaintMs = Math.round(report.audits["largest-contentful-paint"].numericValue);
-  } else {
-    figures.lighthouse = `did not run (status ${status}; npm ci in bench/web?)`;
+    runs.push({
+      ...Object.fromEntries(categories.map((c) => [c, Math.round(report.categories[c].score * 100)])),
+      layoutShift: report.audits["cumulative-layout-shift"].numericValue,
+      blockingMs: Math.round(report.audits["total-blocking-time"].numericValue),
+      largestPaintMs: Math.round(report.audits["largest-contentful-paint"].numericValue),
+      loadAverage: loadAverage(),
+    });
+  }
+  await served.stop();
+  if (runs.length === 3) {
+    const median = (key) => runs.map((r) => r[key]).sort((x, y) => x - y)[1];
+    figures.lighthouse = Object.fromEntries(categories.map((c) => [c, median(c)]));
+    figures.lighthouseLayoutShift = median("layoutShift");
+    figures.lighthouseRuns = runs;
   }
 }
 
-// --- Installed as an app, in a Chromium with a window, on a display of its own: the app's
-// window online, then started again with the server stopped.
+// An X display of its own: Xvfb picks a free number and writes it on descriptor 3.
 async function xvfb() {
   const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
     { stdio: ["ignore", "ignore", "ignore", "pipe"] });

@@ -403,7 +403,7 @@ try {
     }
   });
 
-  await step("installable, and no layout shift at a phone's size", async () => {
+  await step("installable, the wasm's download shown to its end, no layout shift at a phone's size", async () => {
     // A profile of its own: Chromium installs nothing from a private window.
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-profile-"));
     const context = await chromium.launchPersistentContext(profile, {
@@ -416,6 +416,12 @@ try {
     const cdp = await context.newCDPSession(page);
     const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
     assert.deepEqual(installabilityErrors.map((e) => e.errorId), [], "installability errors");
+    const bar = await page.evaluate(() => {
+      const progress = document.getElementById("progress");
+      const files = JSON.parse(document.getElementById("blockshift-files").textContent).files;
+      return { value: progress.value, max: progress.max, hidden: progress.hidden, wasm: files["blockshift.wasm"].bytes };
+    });
+    assert.deepEqual(bar, { value: bar.wasm, max: bar.wasm, hidden: true, wasm: bar.wasm }, "the progress bar counted the whole wasm, then went");
     await page.waitForTimeout(500);
     const shift = await page.evaluate(() => new Promise((resolve) => {
       let sum = 0;
