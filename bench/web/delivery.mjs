@@ -243,7 +243,8 @@ async function xvfb() {
   const app = async () => {
     const run = await launch({ headless: false, env: { ...process.env, DISPLAY: x.display }, defaultViewport: null,
       ignoreDefaultArgs: ["--enable-automation"],
-      args: [`--app=${served.url}`, "--window-size=1024,700", "--window-position=0,0"] }, profile);
+      // --test-type: no bar over the app about the flags a root user needs.
+      args: [`--app=${served.url}`, "--test-type", "--window-size=1024,700", "--window-position=0,0"] }, profile);
     const target = await run.browser.waitForTarget((t) => t.type() === "page" && t.url().startsWith(served.url));
     return { ...run, page: await target.page() };
   };
