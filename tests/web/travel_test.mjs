@@ -25,7 +25,10 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 // A folder like the desktop game's: the page's pictures and the given files.
 function gameFolder(files = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-travel-"));
-  for (const f of fs.readdirSync(pageFolder).filter((f) => f.endsWith(".vga"))) fs.copyFileSync(path.join(pageFolder, f), path.join(dir, f));
+  // The page's build names each picture NAME.HASH.vga; the game looks for NAME.vga.
+  for (const f of fs.readdirSync(pageFolder).filter((f) => f.endsWith(".vga"))) {
+    fs.copyFileSync(path.join(pageFolder, f), path.join(dir, f.replace(/\.[0-9a-f]{10}\.vga$/, ".vga")));
+  }
   for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
   return dir;
 }
