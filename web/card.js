@@ -91,7 +91,8 @@ function place() {
     Object.assign(hint.style, { left: "4px", right: "", top: r.top + r.height / 2 + "px", width: Math.max(60, r.left - 8) + "px", bottom: "" });
   }
   const upright = window.innerHeight > window.innerWidth;
-  turn.hidden = !(page.touchScreen && upright);
+  // Only once the game runs, when the picture is in its place: never moved in sight.
+  turn.hidden = !(page.touchScreen && upright && page.running);
   turn.style.top = Math.max(4, r.top / 2 - 14) + "px";
 }
 
