@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 
 import { serve } from "../../tools/web/serve.mjs";
+export { rotated } from "./screen.mjs";
 
 export const idle = 0, running = 1, paused = 10;
 // Command buttons' click zones (centres), and the levels' buttons 1 to 4.
@@ -52,16 +53,6 @@ export async function until(page, what, test, timeout = 10000) {
 export async function frames(page, count) {
   const from = (await state(page)).refresh;
   await until(page, `${count} refreshes`, (s) => s.refresh >= from + count);
-}
-
-// The board as the game keeps it: 20 x 20, the level's N x N at the top left.
-export function rotated(board, n, { row, column, by }) {
-  const out = board.slice();
-  for (let i = 0; i < n; ++i) {
-    if (row !== undefined) out[row * 20 + i] = board[row * 20 + ((i + by + n) % n)];
-    else out[i * 20 + column] = board[((i + by + n) % n) * 20 + column];
-  }
-  return out;
 }
 
 // The picture's place in CSS pixels, and client coordinates of the centre of screen pixel
