@@ -41,6 +41,14 @@ TEST(PictureTool, RoundTripsEveryBuiltPictureByteForByte) {
     }
 }
 
+// Level 1's picture as the art generator drew it: the fixture of the PNG-reading tests.
+picture::Pixels levelOnePixels(const char* art) {
+    std::ifstream in(std::filesystem::path(art) / "qlevel1.vga", std::ios::binary);
+    picture::PlanarFile original{};
+    in.read(reinterpret_cast<char*>(original.data()), original.size());
+    return picture::decodePlanar(original);
+}
+
 // The RGB levels (0 to 255) a paint program shows for palette entry `index`.
 std::array<std::uint8_t, 3> shown(std::uint8_t index) {
     const auto& e = data::gamePalette[index];
@@ -66,10 +74,7 @@ TEST(PictureTool, TakesColourPngsInThePalettesColours) {
     const char* art = std::getenv("BLOCKSHIFT_ART_DIR");
     ASSERT_NE(art, nullptr);
     TempDir dir;
-    std::ifstream in(std::filesystem::path(art) / "qlevel1.vga", std::ios::binary);
-    picture::PlanarFile original{};
-    in.read(reinterpret_cast<char*>(original.data()), original.size());
-    const picture::Pixels pixels = picture::decodePlanar(original);
+    const picture::Pixels pixels = levelOnePixels(art);
     // Entries 1 and 19 are the same colour, which comes back as 1; the picture has both.
     ASSERT_GT(std::count(pixels.begin(), pixels.end(), 19), 0);
     picture::Pixels expected = pixels;
@@ -115,10 +120,7 @@ TEST(PictureTool, TakesIndexedPngsByTheColoursOfTheirPalette) {
     const char* art = std::getenv("BLOCKSHIFT_ART_DIR");
     ASSERT_NE(art, nullptr);
     TempDir dir;
-    std::ifstream in(std::filesystem::path(art) / "qlevel1.vga", std::ios::binary);
-    picture::PlanarFile original{};
-    in.read(reinterpret_cast<char*>(original.data()), original.size());
-    const picture::Pixels pixels = picture::decodePlanar(original);
+    const picture::Pixels pixels = levelOnePixels(art);
 
     // The picture colours in reverse order, after four unused entries of a colour the game
     // does not have.
