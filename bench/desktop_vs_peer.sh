@@ -2,6 +2,7 @@
 # The desktop game against its peer, Debian's sgt-sixteen, measured the same way (bench/measure.sh):
 # idle, and with a move every 1.2 s, in alternated rounds, under an X server of their own.
 #   bench/desktop_vs_peer.sh BUILD_DIR [ROUNDS=3] [SECONDS=20]
+# BENCH_PROGRAMS="blockshift" measures the game alone (before and after a change).
 # Without DISPLAY it runs itself under xvfb-run. Prints one line a measurement and the load
 # average at the start of each round.
 set -euo pipefail
@@ -83,7 +84,7 @@ measure() { # PROGRAM STATE
 for round in $(seq "$rounds"); do
   echo "round $round, load average $(load)"
   for state in idle play; do
-    for PROGRAM in blockshift peer; do
+    for PROGRAM in ${BENCH_PROGRAMS:-blockshift peer}; do
       STATE=$state
       measure "$PROGRAM" "$state"
     done

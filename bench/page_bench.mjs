@@ -1,7 +1,8 @@
 // The browser page in the system's Chromium against a blank page, measured over all of the
 // browser's processes and threads from /proc (CPU: utime + stime of /proc/PID/stat; wake-ups:
 // voluntary and involuntary context switches of every thread), and for the page's renderer
-// alone: the idle screen, and a game with a move every 1.5 s, in alternated rounds.
+// alone: the idle screen, and a game with a move every 1.5 s, in alternated rounds; beside them
+// a blank page and the floor of any picture that changes at every frame (see floorPage).
 //   node bench/page_bench.mjs PAGE_FOLDER [ROUNDS=3] [SECONDS=20]
 import fs from "node:fs";
 import { chromium } from "playwright-core";
@@ -125,15 +126,37 @@ const browser = await chromium.launch({
 // The browser's processes are this process's children (this one, the driver, is left out).
 const root = process.pid;
 
+// The browser's own floor for a game's picture: a canvas of the game's size, shown at the
+// page's scale, with one pixel changed at every animation frame, as the hourglass's grain
+// changes it.
+const floorPage = `<!doctype html><body style="margin:0;background:#000">
+<canvas width=320 height=200 style="width:960px;height:600px;image-rendering:pixelated"></canvas>
+<script>
+const canvas = document.querySelector("canvas");
+const context = canvas.getContext("2d", { alpha: false });
+const pixels = new ImageData(320, 200);
+let n = 0;
+function frame() {
+  ++n;
+  pixels.data[((n % 200) * 320 + 120) * 4 + 3] = 255;
+  pixels.data[((n % 200) * 320 + 120) * 4] = n & 255;
+  context.putImageData(pixels, 0, 0, 120, n % 200, 1, 1);
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script>`;
+
 async function run(kind) {
   const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
   const page = await context.newPage();
   let line;
-  if (kind === "blank") {
+  if (kind === "blank" || kind === "floor") {
     await page.goto("about:blank");
+    if (kind === "floor") await page.setContent(floorPage);
     await page.waitForTimeout(2000);
     line = await measure(page, root, seconds * 1000);
   } else {
+    const uploads = () => page.evaluate(() => window.blockshift.page.uploads);
     await page.goto(url);
     await page.waitForFunction(() => window.blockshift && window.blockshift.page.uploads > 0);
     await page.keyboard.press("k");
@@ -143,9 +166,13 @@ async function run(kind) {
       await page.keyboard.press("Space");
       await until(page, (s) => s.gamePhase === 1);
       await page.waitForTimeout(1000);
+      const u0 = await uploads();
       line = await measure(page, root, seconds * 1000, 1500, () => page.keyboard.press("ArrowDown"));
+      line += `; canvas uploads/s ${((await uploads() - u0) / seconds).toFixed(1)}`;
     } else {
+      const u0 = await uploads();
       line = await measure(page, root, seconds * 1000);
+      line += `; canvas uploads/s ${((await uploads() - u0) / seconds).toFixed(1)}`;
     }
   }
   console.log(`${kind.padEnd(5)} ${line}`);
@@ -155,7 +182,7 @@ async function run(kind) {
 try {
   for (let r = 1; r <= rounds; ++r) {
     console.log(`round ${r}, load average ${load()}`);
-    for (const kind of ["blank", "idle", "play"]) await run(kind);
+    for (const kind of (process.env.BENCH_KINDS || "blank floor idle play").split(" ")) await run(kind);
   }
   console.log(`end, load average ${load()}`);
 } finally {

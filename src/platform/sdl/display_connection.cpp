@@ -89,6 +89,14 @@ bool DisplayConnection::hasInput() const {
 #endif
 }
 
+bool DisplayConnection::queued() const {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+    return !display_ || fd_ < 0 || QLength(static_cast<Display*>(display_)) > 0;
+#else
+    return true;
+#endif
+}
+
 void DisplayConnection::fillWithBlack() const {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
     if (!display_) return;

@@ -24,6 +24,9 @@ class DisplayConnection {
     // Whether events wait to be taken in: already read and queued, or readable on the
     // connection. Always true when the connection is unknown.
     bool hasInput() const;
+    // Whether events have been read and wait in the queue (no system call). Always true when
+    // the connection is unknown.
+    bool queued() const;
     // The connection's socket, to wait on; -1 when the connection is unknown.
     int fd() const { return fd_; }
     // Makes the display paint the window black wherever nothing has been drawn yet.

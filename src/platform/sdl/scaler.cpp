@@ -82,14 +82,19 @@ void Scaler::layout(const PixelRect& picture) {
     for (int i = 0; i < picture.h; ++i) {
         sourceRow_[i] = static_cast<std::uint16_t>((2LL * i + 1) * kHeight / (2LL * picture.h));
     }
+    auto firsts = [](const std::vector<std::uint16_t>& map, int n, std::vector<int>& first) {
+        first.resize(static_cast<std::size_t>(n) + 1);
+        for (int v = 0; v <= n; ++v)
+            first[v] = static_cast<int>(std::lower_bound(map.begin(), map.end(), v) - map.begin());
+    };
+    firsts(sourceColumn_, kWidth, firstColumn_);
+    firsts(sourceRow_, kHeight, firstRow_);
 }
 
 PixelRect Scaler::outputOf(const ScreenRect& r) const {
-    auto first = [](const std::vector<std::uint16_t>& map, int v) {
-        return static_cast<int>(std::lower_bound(map.begin(), map.end(), v) - map.begin());
-    };
-    const int ox0 = first(sourceColumn_, r.x0), ox1 = first(sourceColumn_, r.x1 + 1);
-    const int oy0 = first(sourceRow_, r.y0), oy1 = first(sourceRow_, r.y1 + 1);
+    if (firstColumn_.empty()) return {picture_.x, picture_.y, 0, 0};
+    const int ox0 = firstColumn_[r.x0], ox1 = firstColumn_[r.x1 + 1];
+    const int oy0 = firstRow_[r.y0], oy1 = firstRow_[r.y1 + 1];
     return {picture_.x + ox0, picture_.y + oy0, ox1 - ox0, oy1 - oy0};
 }
 

@@ -47,6 +47,10 @@ class Scaler {
     PixelRect picture_;
     std::vector<std::uint16_t> sourceColumn_; // for each output column of the picture
     std::vector<std::uint16_t> sourceRow_;    // for each output row of the picture
+    // For each screen column (row), and one past the last: the first output column (row)
+    // that shows it or one to its right (below).
+    std::vector<int> firstColumn_;
+    std::vector<int> firstRow_;
 };
 
 } // namespace blockshift::platform::sdl

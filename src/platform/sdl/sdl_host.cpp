@@ -149,6 +149,16 @@ struct SdlHost::Impl {
         return true;
     }
 
+    // Whether the window system sent something besides the uploads' completions. A pump comes
+    // at every tick and refresh, so a connection with nothing to read costs one poll, not the
+    // read, flush and queue scan of the completions' removal.
+    bool hasInput() {
+        if (!connection->hasInput()) return false;
+        if (!x) return true;
+        x->dropCompletions();
+        return connection->queued();
+    }
+
     void mapColours() {
         const bool direct = !x && surface->format->BytesPerPixel == 4;
         for (int i = 0; i < 256; ++i) {
@@ -543,8 +553,7 @@ bool SdlHost::sleepUntilInput(std::uint64_t when) {
     Impl& m = *impl_;
     const int fd = m.connection->fd();
     for (;;) {
-        if (m.x) m.x->dropCompletions();
-        if (m.connection->hasInput() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        if (m.hasInput() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
         const std::uint64_t t = now();
         if (fd < 0 || t >= when) {
             sleepUntil(when);
@@ -566,8 +575,7 @@ bool SdlHost::sleepUntilInput(std::uint64_t when) {
 void SdlHost::pump(HostEvents& sink) {
     Impl& m = *impl_;
     const std::uint64_t t = now();
-    if (m.x) m.x->dropCompletions();
-    if (m.connection->hasInput() || t - m.lastUpkeep >= kUpkeepInterval) {
+    if (m.hasInput() || t - m.lastUpkeep >= kUpkeepInterval) {
         SDL_PumpEvents();
         m.lastUpkeep = t;
         m.updateTitle(t);

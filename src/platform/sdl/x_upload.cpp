@@ -25,6 +25,13 @@ struct XUpload::X {
     XImage* image = nullptr;
     unsigned long lastPut = 0; // the request number of the last put
     bool busy = false;         // the server may still be reading the pixels
+
+    // Any event or reply the server sent after the put tells that it has done with it, and
+    // whoever read it (SDL's pump too) moved Xlib's count on.
+    void noteProcessed() {
+        if (busy && static_cast<long>(XLastKnownRequestProcessed(display) - lastPut) >= 0)
+            busy = false;
+    }
 };
 
 namespace {
@@ -132,17 +139,17 @@ int XUpload::pitch() const {
 void XUpload::dropCompletions() {
     X& x = *x_;
     XEvent e;
-    while (XCheckTypedEvent(x.display, x.completion, &e)) {
+    // One read of all there is; a search that finds nothing queued would read (and flush)
+    // again, so it stops at an empty queue.
+    XEventsQueued(x.display, QueuedAfterReading);
+    while (QLength(x.display) > 0 && XCheckTypedEvent(x.display, x.completion, &e)) {
     }
-    // Any event or reply the server sent after the put tells that it has done with it, and
-    // whoever read it (SDL's pump too) moved Xlib's count on.
-    if (x.busy && static_cast<long>(XLastKnownRequestProcessed(x.display) - x.lastPut) >= 0)
-        x.busy = false;
+    x.noteProcessed();
 }
 
 void XUpload::waitIdle() {
     X& x = *x_;
-    dropCompletions();
+    x.noteProcessed(); // from what has been read already, without reading
     while (x.busy) {
         pollfd p{ConnectionNumber(x.display), POLLIN, 0};
         poll(&p, 1, 100);

@@ -40,8 +40,9 @@ class XUpload {
     void setAsBackground();
     // Back to black wherever nothing is drawn (a resize, before the next picture).
     void blackBackground();
-    // Takes the completion events out of Xlib's queue: they are nobody else's business, and
-    // left there they would look like input.
+    // Reads what the server has sent and takes the completion events out of Xlib's queue:
+    // they are nobody else's business, and left there they would look like input. Each call
+    // reads the connection (a system call), so callers call it only when it is readable.
     void dropCompletions();
 
   private:
