@@ -2,8 +2,8 @@
 // browser's processes and threads from /proc (CPU: utime + stime of /proc/PID/stat; wake-ups:
 // voluntary and involuntary context switches of every thread), and for the page's renderer
 // alone: the idle screen, and a game with a move every 1.5 s, in alternated rounds; beside them
-// a blank page and the floor of any picture that changes at every frame (see floorPage).
-//   node bench/page_bench.mjs PAGE_FOLDER [ROUNDS=3] [SECONDS=20]
+// a blank page and the browser's own floors for each (timerPage, floorPage).
+//   [BENCH_KINDS="blank timer floor idle play"] node bench/page_bench.mjs PAGE_FOLDER [ROUNDS=3] [SECONDS=20]
 import fs from "node:fs";
 import { chromium } from "playwright-core";
 
@@ -146,13 +146,20 @@ function frame() {
 requestAnimationFrame(frame);
 </script>`;
 
+// And of a still picture that may change without input: a timer every 110 ms, the game's
+// wake-up in a quiet spell (at most 100 ms late), doing nothing.
+const timerPage = `<!doctype html><body style="margin:0;background:#000"><script>
+function wake() { setTimeout(wake, 110); }
+wake();
+</script>`;
+
 async function run(kind) {
   const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
   const page = await context.newPage();
   let line;
-  if (kind === "blank" || kind === "floor") {
+  if (kind === "blank" || kind === "floor" || kind === "timer") {
     await page.goto("about:blank");
-    if (kind === "floor") await page.setContent(floorPage);
+    if (kind !== "blank") await page.setContent(kind === "floor" ? floorPage : timerPage);
     await page.waitForTimeout(2000);
     line = await measure(page, root, seconds * 1000);
   } else {
@@ -182,7 +189,7 @@ async function run(kind) {
 try {
   for (let r = 1; r <= rounds; ++r) {
     console.log(`round ${r}, load average ${load()}`);
-    for (const kind of (process.env.BENCH_KINDS || "blank floor idle play").split(" ")) await run(kind);
+    for (const kind of (process.env.BENCH_KINDS || "blank timer floor idle play").split(" ")) await run(kind);
   }
   console.log(`end, load average ${load()}`);
 } finally {
