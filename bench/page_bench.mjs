@@ -173,14 +173,12 @@ async function run(kind) {
       await page.keyboard.press("Space");
       await until(page, (s) => s.gamePhase === 1);
       await page.waitForTimeout(1000);
-      const u0 = await uploads();
-      line = await measure(page, root, seconds * 1000, 1500, () => page.keyboard.press("ArrowDown"));
-      line += `; canvas uploads/s ${((await uploads() - u0) / seconds).toFixed(1)}`;
-    } else {
-      const u0 = await uploads();
-      line = await measure(page, root, seconds * 1000);
-      line += `; canvas uploads/s ${((await uploads() - u0) / seconds).toFixed(1)}`;
     }
+    const u0 = await uploads();
+    line = kind === "play"
+      ? await measure(page, root, seconds * 1000, 1500, () => page.keyboard.press("ArrowDown"))
+      : await measure(page, root, seconds * 1000);
+    line += `; canvas uploads/s ${((await uploads() - u0) / seconds).toFixed(1)}`;
   }
   console.log(`${kind.padEnd(5)} ${line}`);
   await context.close();

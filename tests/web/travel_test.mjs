@@ -57,20 +57,16 @@ async function leave(page, how) {
 }
 const seconds = (s) => s.clock[0] * 3600 + s.clock[1] * 60 + s.clock[2];
 
-async function saveAs(page, name) {
-  await page.keyboard.press("s");
+// The save ("s") or load ("l") dialog, answered with a name.
+async function fileDialog(page, key, name) {
+  await page.keyboard.press(key);
   await frames(page, 10);
   await page.keyboard.type(name);
   await page.keyboard.press("Enter");
   await frames(page, 30);
 }
-async function loadFrom(page, name) {
-  await page.keyboard.press("l");
-  await frames(page, 10);
-  await page.keyboard.type(name);
-  await page.keyboard.press("Enter");
-  await frames(page, 30);
-}
+const saveAs = (page, name) => fileDialog(page, "s", name);
+const loadFrom = (page, name) => fileDialog(page, "l", name);
 async function chooseKeys(page) {
   await page.keyboard.press("k");
   await until(page, "keyboard chosen", (s) => s.inputMode === "keyboard");
