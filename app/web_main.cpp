@@ -64,8 +64,12 @@ EM_JS(void, js_replay_refused, (const char* why), {
 });
 // clang-format on
 
-constexpr std::uint16_t kIdle = 0, kRunning = 1, kSliding = 2, kBandSlide = 4, kPractice = 5,
-                        kPaused = 10;
+using blockshift::kBlockSlide;
+using blockshift::kIdle;
+using blockshift::kPaused;
+using blockshift::kPractice;
+using blockshift::kRunning;
+using blockshift::kSliding;
 
 bool mouseMode(const blockshift::Game& g) {
     return g.pointer.inputMode != 0;
@@ -96,7 +100,7 @@ void refreshed(WebHost& host, blockshift::Game& game) {
     static int shownLevel = -1;
     static bool shownLive = false;
     const bool live = mouseMode(game) && (phase == kRunning || phase == kSliding ||
-                                          phase == kBandSlide || phase == kPractice);
+                                          phase == kBlockSlide || phase == kPractice);
     if (game.puzzle.levelIndex != shownLevel || live != shownLive) {
         shownLevel = game.puzzle.levelIndex;
         shownLive = live;
@@ -115,7 +119,7 @@ void refreshed(WebHost& host, blockshift::Game& game) {
     if (pauseWanted) {
         if (phase == kRunning && turnUnderWay(game) && loopPassing)
             sendPause();
-        else if (phase != kSliding && phase != kBandSlide)
+        else if (phase != kSliding && phase != kBlockSlide)
             pauseWanted = false;
     }
 }
@@ -169,7 +173,7 @@ EMSCRIPTEN_KEEPALIVE void blockshift_page_left() {
     if (!turnUnderWay(*theGame) || !loopPassing || phase == kIdle || phase == kPaused) return;
     if (phase == kRunning)
         sendPause();
-    else if (phase == kSliding || phase == kBandSlide)
+    else if (phase == kSliding || phase == kBlockSlide)
         pauseWanted = true;
 }
 
