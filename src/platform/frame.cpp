@@ -1,5 +1,6 @@
 #include "platform/frame.hpp"
 
+#include <bit>
 #include <cstring>
 
 namespace blockshift::platform {
@@ -13,12 +14,61 @@ constexpr std::size_t kBlock = FrameChanges::kBlockWidth;
 constexpr std::uint32_t kAllBlocks = (1u << (kWidth / kBlock)) - 1;
 static_assert(kWidth % kBlock == 0 && kWidth / kBlock <= 32);
 
+// Compared a machine word at a time: a byte loop costs eight times as many steps, and the
+// browser's C library compares memory a byte at a time. Row starts are word-aligned (320 is a
+// multiple of 8); the copies into words let the compiler use plain loads.
+using Word = std::uint64_t;
+constexpr std::size_t kWordBytes = sizeof(Word);
+static_assert(kWidth % kWordBytes == 0 && kBlock % kWordBytes == 0);
+
+Word wordAt(const std::uint8_t* p) {
+    Word w;
+    std::memcpy(&w, p, kWordBytes);
+    return w;
+}
+
+// Which byte of a word's first (lowest-addressed) or last differing byte `diff` marks.
+std::size_t firstByteOf(Word diff) {
+    return static_cast<std::size_t>(std::endian::native == std::endian::little
+                                        ? std::countr_zero(diff)
+                                        : std::countl_zero(diff)) / 8;
+}
+std::size_t lastByteOf(Word diff) {
+    return kWordBytes - 1 -
+           static_cast<std::size_t>(std::endian::native == std::endian::little
+                                        ? std::countl_zero(diff)
+                                        : std::countr_zero(diff)) / 8;
+}
+
+// Whether `n` bytes (a multiple of 64) are the same; the words of each 64 are taken together,
+// which the compiler can do in vector registers.
+bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    constexpr std::size_t kChunk = 64;
+    for (std::size_t i = 0; i < n; i += kChunk) {
+        Word diff = 0;
+        for (std::size_t j = 0; j < kChunk; j += kWordBytes)
+            diff |= wordAt(a + i + j) ^ wordAt(b + i + j);
+        if (diff != 0) return false;
+    }
+    return true;
+}
+static_assert(kWidth % 64 == 0);
+
 // The first and last column where rows `a` and `b` differ; they do differ somewhere.
 RowSpan differingColumns(const std::uint8_t* a, const std::uint8_t* b) {
-    std::size_t x0 = 0, x1 = kWidth - 1;
-    while (a[x0] == b[x0]) ++x0;
-    while (a[x1] == b[x1]) --x1;
+    std::size_t x0 = 0, x1 = kWidth - kWordBytes;
+    Word diff;
+    while ((diff = wordAt(a + x0) ^ wordAt(b + x0)) == 0) x0 += kWordBytes;
+    x0 += firstByteOf(diff);
+    while ((diff = wordAt(a + x1) ^ wordAt(b + x1)) == 0) x1 -= kWordBytes;
+    x1 += lastByteOf(diff);
     return {static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(x1)};
+}
+
+bool sameBlock(const std::uint8_t* a, const std::uint8_t* b) {
+    Word diff = 0;
+    for (std::size_t j = 0; j < kBlock; j += kWordBytes) diff |= wordAt(a + j) ^ wordAt(b + j);
+    return diff == 0;
 }
 
 } // namespace
@@ -57,15 +107,15 @@ const FrameChanges& FrameHistory::compare(const FrameBuffer& now, const DacPalet
         std::uint8_t* was = shown_.data() + y * kWidth;
         const std::uint8_t* is = now.data() + y * kWidth;
         // Most of a frame is as it was: whole bands of rows are passed over at once.
-        if (y % kBand == 0 && std::memcmp(was, is, kBand * kWidth) == 0) {
+        if (y % kBand == 0 && sameBytes(was, is, kBand * kWidth)) {
             y += kBand - 1;
             continue;
         }
-        if (std::memcmp(was, is, kWidth) == 0) continue;
+        if (sameBytes(was, is, kWidth)) continue;
         const RowSpan s = differingColumns(was, is);
         std::uint32_t blocks = 0;
         for (std::size_t b = s.x0 / kBlock; b <= s.x1 / kBlock; ++b)
-            if (std::memcmp(was + b * kBlock, is + b * kBlock, kBlock) != 0) blocks |= 1u << b;
+            if (!sameBlock(was + b * kBlock, is + b * kBlock)) blocks |= 1u << b;
         std::memcpy(was + s.x0, is + s.x0, s.x1 - s.x0 + 1u);
         c.rows[y] = s;
         c.blocks[y] = blocks;
@@ -73,6 +123,11 @@ const FrameChanges& FrameHistory::compare(const FrameBuffer& now, const DacPalet
         c.lastRow = static_cast<std::uint16_t>(y);
     }
     return c;
+}
+
+bool FrameHistory::differs(const FrameBuffer& now, const DacPalette& palette) const {
+    return !started_ || palette != shownPalette_ ||
+           !sameBytes(now.data(), shown_.data(), now.size());
 }
 
 } // namespace blockshift::platform

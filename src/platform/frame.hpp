@@ -53,9 +53,7 @@ class FrameHistory {
     // call); the changed spans are copied over, so the next call compares with `now`.
     const FrameChanges& compare(const FrameBuffer& now, const DacPalette& palette);
     // Whether `now` differs from the picture last compared, which stays as it is.
-    bool differs(const FrameBuffer& now, const DacPalette& palette) const {
-        return !started_ || palette != shownPalette_ || now != shown_;
-    }
+    bool differs(const FrameBuffer& now, const DacPalette& palette) const;
 
   private:
     FrameBuffer shown_{};

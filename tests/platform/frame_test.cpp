@@ -3,6 +3,8 @@
 
 #include "platform/frame.hpp"
 
+#include <random>
+
 namespace blockshift::platform {
 namespace {
 
@@ -46,6 +48,42 @@ TEST(FrameHistory, ReportsEachChangedRowWithItsFirstAndLastChangedColumn) {
     EXPECT_TRUE(c.palette);
     EXPECT_TRUE(changedRows(c).empty());
     EXPECT_FALSE(history.compare(f, dac).palette);
+}
+
+// The comparison works a word at a time: changes at every place within a word, across word and
+// block edges and at both ends of a row, against a byte-by-byte reading of the same pictures.
+TEST(FrameHistory, FindsEveryChangeWhereverItLiesInAWord) {
+    std::mt19937 random(7);
+    FrameHistory history;
+    FrameBuffer was{}, now{};
+    const DacPalette dac{};
+    history.compare(was, dac);
+    for (int round = 0; round < 400; ++round) {
+        // A few runs of changed pixels, short and long, anywhere.
+        const int runs = static_cast<int>(random() % 4);
+        for (int r = 0; r < runs; ++r) {
+            const std::size_t at = random() % now.size();
+            const std::size_t length = 1 + random() % (random() % 2 ? 3 : 40);
+            for (std::size_t i = at; i < std::min(now.size(), at + length); ++i)
+                now[i] = static_cast<std::uint8_t>(now[i] + 1 + random() % 255);
+        }
+        EXPECT_EQ(history.differs(now, dac), was != now);
+        const FrameChanges& c = history.compare(now, dac);
+        for (int y = 0; y < 200; ++y) {
+            RowSpan expected;
+            std::uint32_t blocks = 0;
+            for (int x = 0; x < 320; ++x) {
+                if (was[screenOffset(x, y)] == now[screenOffset(x, y)]) continue;
+                if (expected.empty()) expected.x0 = static_cast<std::uint16_t>(x);
+                expected.x1 = static_cast<std::uint16_t>(x);
+                blocks |= 1u << (x / 16);
+            }
+            ASSERT_EQ(c.rows[y], expected) << "row " << y << ", round " << round;
+            ASSERT_EQ(c.blocks[y], blocks) << "row " << y << ", round " << round;
+        }
+        was = now;
+        EXPECT_FALSE(history.differs(now, dac));
+    }
 }
 
 TEST(Frame, ComparesOncePerRefreshAndOnlyWhenAsked) {
