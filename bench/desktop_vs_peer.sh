@@ -2,7 +2,8 @@
 # The desktop game against its peer, Debian's sgt-sixteen, measured the same way (bench/measure.sh):
 # idle, and with a move every 1.2 s, in alternated rounds, under an X server of their own.
 #   bench/desktop_vs_peer.sh BUILD_DIR [ROUNDS=3] [SECONDS=20]
-# BENCH_PROGRAMS="blockshift" measures the game alone (before and after a change).
+# BENCH_PROGRAMS="blockshift" measures the game alone (before and after a change); "floor" is a
+# window that only changes one pixel at every refresh, measured in play.
 # Without DISPLAY it runs itself under xvfb-run. Prints one line a measurement and the load
 # average at the start of each round.
 set -euo pipefail
@@ -58,6 +59,15 @@ start_peer() {
 }
 # A click on the arrow left of the first row: the row moves one cell.
 move_peer() { xdotool mousemove --window "$win" 25 97 click 1; }
+# The floor in play: a window whose picture changes at every refresh and that does nothing else
+# (bench/present_floor.cpp); it has no moves and no idle state.
+start_floor() {
+  "$build/bench/present_floor" >/dev/null 2>&1 &
+  pid=$!
+  win=$(window_of '^present-floor$')
+  sleep 2
+}
+move_floor() { :; }
 
 measure() { # PROGRAM STATE
   "start_$1" "$2"
@@ -84,7 +94,8 @@ measure() { # PROGRAM STATE
 for round in $(seq "$rounds"); do
   echo "round $round, load average $(load)"
   for state in idle play; do
-    for PROGRAM in ${BENCH_PROGRAMS:-blockshift peer}; do
+    for PROGRAM in ${BENCH_PROGRAMS:-blockshift peer floor}; do
+      [ "$PROGRAM/$state" = floor/idle ] && continue
       STATE=$state
       measure "$PROGRAM" "$state"
     done
