@@ -13,9 +13,9 @@
 #include <thread>
 
 int main(int argc, char** argv) {
-    const int w = argc > 2 ? std::atoi(argv[1]) : 1067;
-    const int h = argc > 2 ? std::atoi(argv[2]) : 800;
-    if (w < 1 || h < 1) {
+    const int w = argc == 3 ? std::atoi(argv[1]) : 1067;
+    const int h = argc == 3 ? std::atoi(argv[2]) : 800;
+    if ((argc != 1 && argc != 3) || w < 1 || h < 1) {
         std::fprintf(stderr, "usage: present_floor [WIDTH HEIGHT]\n");
         return 2;
     }

@@ -40,19 +40,23 @@ std::size_t lastByteOf(Word diff) {
                                         : std::countr_zero(diff)) / 8;
 }
 
-// Whether `n` bytes (a multiple of 64) are the same; the words of each 64 are taken together,
-// which the compiler can do in vector registers.
+// The differing bits of `n` bytes (a multiple of a word) of `a` and `b`, taken together, which
+// the compiler can do in vector registers; 0 when they are the same.
+Word differingBits(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    Word diff = 0;
+    for (std::size_t j = 0; j < n; j += kWordBytes) diff |= wordAt(a + j) ^ wordAt(b + j);
+    return diff;
+}
+
+// Whether `n` bytes (a multiple of 64: a row, a band, a picture) are the same, looked at 64
+// bytes to a test.
+constexpr std::size_t kChunk = 64;
+static_assert(kWidth % kChunk == 0 && kScreenBytes % kChunk == 0);
 bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-    constexpr std::size_t kChunk = 64;
-    for (std::size_t i = 0; i < n; i += kChunk) {
-        Word diff = 0;
-        for (std::size_t j = 0; j < kChunk; j += kWordBytes)
-            diff |= wordAt(a + i + j) ^ wordAt(b + i + j);
-        if (diff != 0) return false;
-    }
+    for (std::size_t i = 0; i < n; i += kChunk)
+        if (differingBits(a + i, b + i, kChunk) != 0) return false;
     return true;
 }
-static_assert(kWidth % 64 == 0);
 
 // The first and last column where rows `a` and `b` differ; they do differ somewhere.
 RowSpan differingColumns(const std::uint8_t* a, const std::uint8_t* b) {
@@ -63,12 +67,6 @@ RowSpan differingColumns(const std::uint8_t* a, const std::uint8_t* b) {
     while ((diff = wordAt(a + x1) ^ wordAt(b + x1)) == 0) x1 -= kWordBytes;
     x1 += lastByteOf(diff);
     return {static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(x1)};
-}
-
-bool sameBlock(const std::uint8_t* a, const std::uint8_t* b) {
-    Word diff = 0;
-    for (std::size_t j = 0; j < kBlock; j += kWordBytes) diff |= wordAt(a + j) ^ wordAt(b + j);
-    return diff == 0;
 }
 
 } // namespace
@@ -115,7 +113,7 @@ const FrameChanges& FrameHistory::compare(const FrameBuffer& now, const DacPalet
         const RowSpan s = differingColumns(was, is);
         std::uint32_t blocks = 0;
         for (std::size_t b = s.x0 / kBlock; b <= s.x1 / kBlock; ++b)
-            if (!sameBlock(was + b * kBlock, is + b * kBlock)) blocks |= 1u << b;
+            if (differingBits(was + b * kBlock, is + b * kBlock, kBlock) != 0) blocks |= 1u << b;
         std::memcpy(was + s.x0, is + s.x0, s.x1 - s.x0 + 1u);
         c.rows[y] = s;
         c.blocks[y] = blocks;
