@@ -43,7 +43,7 @@ play: deps
 	  cmake --build $(BUILD) -j $(JOBS) --target blockshift art_pictures
 	@$(MAKE) --no-print-directory play-pictures
 	@echo "Pictures and save files live in $(DATA_DIR)"
-	@"$(abspath $(BUILD))/app/blockshift" --dir "$(DATA_DIR)"
+	@"$(abspath $(BUILD))/app/desktop/blockshift" --dir "$(DATA_DIR)"
 
 # The built pictures into the folder the game plays in, never over one the player has changed.
 play-pictures:

@@ -25,12 +25,12 @@
 #include "bench_common.hpp"
 #include "state/game.hpp"
 #include "game/program.hpp"
-#include "platform/pc.hpp"
-#include "platform/schedule.hpp"
-#include "platform/sdl/process_usage.hpp"
-#include "platform/sdl/sdl_host.hpp"
+#include "pc/pc.hpp"
+#include "pc/schedule.hpp"
+#include "hosts/sdl/process_usage.hpp"
+#include "hosts/sdl/sdl_host.hpp"
 #include "probe/first_frame.hpp"
-#include "run/keys.hpp"
+#include "script/keys.hpp"
 
 namespace {
 

@@ -40,7 +40,7 @@ window_of() { # NAME: the visible window whose name is NAME
 start_blockshift() { # idle | play
   mkdir -p "$work/game"
   cp "$build"/art/*.vga "$work/game/"
-  "$build/app/blockshift" --dir "$work/game" >/dev/null 2>&1 &
+  "$build/app/desktop/blockshift" --dir "$work/game" >/dev/null 2>&1 &
   pid=$!
   win=$(window_of '^blockshift$')
   xdotool windowfocus --sync "$win"

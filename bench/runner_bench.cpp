@@ -14,7 +14,7 @@
 
 #include "bench_common.hpp"
 #include "run/runner.hpp"
-#include "run/script.hpp"
+#include "script/script.hpp"
 
 namespace {
 

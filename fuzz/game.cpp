@@ -14,7 +14,7 @@
 #include "state/game.hpp"
 #include "game/program.hpp"
 #include "game_input.hpp"
-#include "platform/posix/posix_file_system.hpp"
+#include "hosts/posix/posix_file_system.hpp"
 #include "support.hpp"
 
 namespace blockshift::fuzz {

@@ -12,8 +12,8 @@
 #include "data/types.hpp"
 #include "state/game.hpp"
 #include "input/keyboard.hpp"
-#include "platform/pc.hpp"
-#include "platform/sdl/keyboard.hpp"
+#include "pc/pc.hpp"
+#include "hosts/sdl/keyboard.hpp"
 #include "support.hpp"
 
 namespace blockshift::fuzz {

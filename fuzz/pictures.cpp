@@ -25,7 +25,7 @@
 #include "state/game.hpp"
 #include "game/hourglass.hpp"
 #include "game/level_setup.hpp"
-#include "platform/headless/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 #include "records/best_times.hpp"
 #include "support.hpp"
 

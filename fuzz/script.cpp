@@ -6,9 +6,9 @@
 #include <memory>
 #include <sstream>
 
-#include "run/keys.hpp"
-#include "run/player.hpp"
-#include "run/script.hpp"
+#include "script/keys.hpp"
+#include "script/player.hpp"
+#include "script/script.hpp"
 #include "support.hpp"
 
 namespace blockshift::fuzz {

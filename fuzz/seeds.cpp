@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game_input.hpp"
-#include "run/script.hpp"
+#include "script/script.hpp"
 
 using namespace blockshift;
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "state/game.hpp"
-#include "platform/file_system.hpp"
-#include "platform/headless/headless_host.hpp"
-#include "platform/pc.hpp"
+#include "pc/file_system.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "pc/pc.hpp"
 
 namespace blockshift::fuzz {
 

@@ -31,7 +31,7 @@ web: web-deps $(NPM_STAMP)
 	$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS) --target blockshift_page
 	node tools/web/build.mjs --out $(WEB_BUILD)/page --page web \
 	  --version "$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WEB_BUILD)/cmake/CMakeCache.txt)" \
-	  --program $(WEB_BUILD)/cmake/app/blockshift.js --fetch $(WEB_BUILD)/cmake/app/blockshift.wasm \
+	  --program $(WEB_BUILD)/cmake/app/page/blockshift.js --fetch $(WEB_BUILD)/cmake/app/page/blockshift.wasm \
 	  $$(for p in $(BUILD)/art/$(WEB_PICTURES); do printf -- '--fetch %s ' "$$p"; done) \
 	  $(foreach i,$(WEB_ICONS),--add $(BUILD)/art/web-icons/$(i))
 

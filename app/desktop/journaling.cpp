@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "cli/cli.hpp"
-#include "platform/pc.hpp"
-#include "platform/sdl/sdl_host.hpp"
-#include "run/state_json.hpp"
+#include "pc/pc.hpp"
+#include "hosts/sdl/sdl_host.hpp"
+#include "script/state_json.hpp"
 #include "state/game.hpp"
 
 namespace blockshift::app {

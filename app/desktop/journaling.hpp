@@ -6,11 +6,11 @@
 #include <string>
 
 #include "options.hpp"
-#include "platform/posix/open_file.hpp"
+#include "hosts/posix/open_file.hpp"
 #include "recording_file.hpp"
-#include "run/player.hpp"
-#include "run/recorder.hpp"
-#include "run/script.hpp"
+#include "script/player.hpp"
+#include "script/recorder.hpp"
+#include "script/script.hpp"
 
 namespace blockshift {
 struct Game;

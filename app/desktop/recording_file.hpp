@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/open_file.hpp"
+#include "hosts/posix/open_file.hpp"
 
 namespace blockshift::app {
 

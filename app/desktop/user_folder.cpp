@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/picture_files.hpp"
-#include "platform/dos_name.hpp"
-#include "platform/posix/open_file.hpp"
+#include "pc/dos_name.hpp"
+#include "hosts/posix/open_file.hpp"
 
 namespace blockshift::app {
 

@@ -1,7 +1,7 @@
 #include "window_icon.hpp"
 
 #include "icon.hpp"
-#include "platform/game_dac.hpp"
+#include "pc/game_dac.hpp"
 
 namespace blockshift::app {
 

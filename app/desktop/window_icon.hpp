@@ -2,7 +2,7 @@
 // The window's icon: the art generator's drawing, the same as the installed icon theme's.
 #include <vector>
 
-#include "platform/sdl/sdl_host.hpp"
+#include "hosts/sdl/sdl_host.hpp"
 
 namespace blockshift::app {
 

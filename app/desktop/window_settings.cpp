@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/posix/open_file.hpp"
+#include "hosts/posix/open_file.hpp"
 
 namespace blockshift::app {
 

@@ -1,7 +1,7 @@
 #include "save_import.hpp"
 
 #include "input/text_entry.hpp"
-#include "platform/dos_name.hpp"
+#include "pc/dos_name.hpp"
 #include "records/save_file.hpp"
 
 namespace blockshift::app {

@@ -3,7 +3,7 @@
 // the side strips a click must hit too, and the command buttons the left side keeps clear of.
 #include <cstdint>
 
-#include "platform/web/touch.hpp"
+#include "hosts/web/touch.hpp"
 
 namespace blockshift::app {
 

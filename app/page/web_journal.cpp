@@ -3,8 +3,8 @@
 #include <ctime>
 
 #include "cli/cli.hpp"
-#include "platform/pc.hpp"
-#include "run/script.hpp"
+#include "pc/pc.hpp"
+#include "script/script.hpp"
 
 namespace blockshift::app {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "data/types.hpp"
-#include "platform/journal.hpp"
-#include "run/player.hpp"
-#include "run/recorder.hpp"
+#include "pc/journal.hpp"
+#include "script/player.hpp"
+#include "script/recorder.hpp"
 
 namespace blockshift::platform {
 class Pc;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "display/pictures.hpp"
-#include "platform/dos_name.hpp"
+#include "pc/dos_name.hpp"
 
 namespace blockshift::cli {
 

@@ -1,4 +1,4 @@
-#include "platform/bios_keys.hpp"
+#include "pc/bios_keys.hpp"
 
 namespace blockshift::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/dos_name.hpp"
+#include "pc/dos_name.hpp"
 
 #include <cstring>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "platform/frame.hpp"
+#include "pc/frame.hpp"
 
 #include <bit>
 #include <cstring>

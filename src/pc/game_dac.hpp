@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "data/palette.hpp"
-#include "platform/frame.hpp"
+#include "pc/frame.hpp"
 
 namespace blockshift::platform {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "data/types.hpp"
-#include "platform/file_system.hpp"
-#include "platform/frame.hpp"
+#include "pc/file_system.hpp"
+#include "pc/frame.hpp"
 
 namespace blockshift::platform {
 

@@ -6,7 +6,7 @@
 // host's and decides the skips itself, the host's clock then only paces it.
 #include <cstdint>
 
-#include "platform/host.hpp"
+#include "pc/host.hpp"
 
 namespace blockshift::platform {
 

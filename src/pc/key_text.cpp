@@ -1,4 +1,4 @@
-#include "platform/key_text.hpp"
+#include "pc/key_text.hpp"
 
 #include <array>
 #include <utility>

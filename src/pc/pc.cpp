@@ -1,10 +1,10 @@
-#include "platform/pc.hpp"
+#include "pc/pc.hpp"
 
 #include <algorithm>
 
-#include "platform/journal.hpp"
-#include "platform/pc_state.hpp"
-#include "platform/schedule.hpp"
+#include "pc/journal.hpp"
+#include "pc/pc_state.hpp"
+#include "pc/schedule.hpp"
 
 namespace blockshift::platform {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "data/types.hpp"
-#include "platform/host.hpp"
+#include "pc/host.hpp"
 
 namespace blockshift::platform {
 
@@ -90,7 +90,7 @@ public:
     using PortWatcher = void (*)(void* context, std::uint16_t port, std::uint8_t value);
     void watchPorts(PortWatcher watcher, void* context);
     // Records the input of every yield step into `journal`, or replays it from there
-    // (platform/journal.hpp); set before the program starts, nullptr for neither.
+    // (pc/journal.hpp); set before the program starts, nullptr for neither.
     void useJournal(Journal* journal);
 
 private:

@@ -1,7 +1,7 @@
 // DOS files: handles over the host's file system, with the error codes DOS gives in AX.
-#include "platform/dos_name.hpp"
-#include "platform/pc.hpp"
-#include "platform/pc_state.hpp"
+#include "pc/dos_name.hpp"
+#include "pc/pc.hpp"
+#include "pc/pc_state.hpp"
 
 namespace blockshift::platform {
 

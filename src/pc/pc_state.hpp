@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pc.hpp"
+#include "pc/pc.hpp"
 
 namespace blockshift::platform {
 

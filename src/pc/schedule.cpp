@@ -1,4 +1,4 @@
-#include "platform/schedule.hpp"
+#include "pc/schedule.hpp"
 
 namespace blockshift::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/shift_hold.hpp"
+#include "pc/shift_hold.hpp"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host.hpp"
+#include "pc/host.hpp"
 
 namespace blockshift::platform {
 

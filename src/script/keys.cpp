@@ -1,12 +1,12 @@
-#include "run/keys.hpp"
+#include "script/keys.hpp"
 
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
 
-#include "platform/bios_keys.hpp"
-#include "platform/key_text.hpp"
+#include "pc/bios_keys.hpp"
+#include "pc/key_text.hpp"
 
 namespace blockshift::run {
 

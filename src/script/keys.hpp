@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host.hpp"
+#include "pc/host.hpp"
 
 namespace blockshift::run {
 

@@ -1,4 +1,4 @@
-#include "run/player.hpp"
+#include "script/player.hpp"
 
 #include <utility>
 

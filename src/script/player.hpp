@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/journal.hpp"
-#include "platform/shift_hold.hpp"
-#include "run/script.hpp"
+#include "pc/journal.hpp"
+#include "pc/shift_hold.hpp"
+#include "script/script.hpp"
 
 namespace blockshift::run {
 

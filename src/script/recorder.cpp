@@ -1,9 +1,9 @@
-#include "run/recorder.hpp"
+#include "script/recorder.hpp"
 
 #include <algorithm>
 
 #include "data/types.hpp"
-#include "run/keys.hpp"
+#include "script/keys.hpp"
 
 namespace blockshift::run {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/journal.hpp"
+#include "pc/journal.hpp"
 
 namespace blockshift::run {
 

@@ -1,4 +1,4 @@
-#include "run/script.hpp"
+#include "script/script.hpp"
 
 #include <charconv>
 #include <limits>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "run/keys.hpp"
+#include "script/keys.hpp"
 
 namespace blockshift::run {
 

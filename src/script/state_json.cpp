@@ -1,4 +1,4 @@
-#include "run/state_json.hpp"
+#include "script/state_json.hpp"
 
 #include <cstdio>
 

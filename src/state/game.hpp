@@ -9,7 +9,7 @@
 #include "core/random.hpp"
 #include "data/best_times_text.hpp"
 #include "data/types.hpp"
-#include "platform/pc.hpp"
+#include "pc/pc.hpp"
 
 namespace blockshift {
 

@@ -6,8 +6,8 @@
 
 #include "file_size_limit.hpp"
 #include "recording_file.hpp"
-#include "run/recorder.hpp"
-#include "run/script.hpp"
+#include "script/recorder.hpp"
+#include "script/script.hpp"
 #include "temp_dir.hpp"
 
 namespace blockshift::app {

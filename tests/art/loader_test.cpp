@@ -7,8 +7,8 @@
 
 #include "display/pictures.hpp"
 #include "machine.hpp"
-#include "platform/file_system.hpp"
-#include "platform/temp_dir.hpp"
+#include "pc/file_system.hpp"
+#include "pc/temp_dir.hpp"
 
 namespace blockshift {
 namespace {

@@ -10,10 +10,10 @@
 #include "display/pictures.hpp"
 #include "machine.hpp"
 #include "planar.hpp"
-#include "platform/game_dac.hpp"
-#include "platform/headless/png_io.hpp"
-#include "platform/raw_png.hpp"
-#include "platform/temp_dir.hpp"
+#include "pc/game_dac.hpp"
+#include "hosts/posix/png_io.hpp"
+#include "pc/raw_png.hpp"
+#include "pc/temp_dir.hpp"
 
 namespace blockshift {
 namespace {

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "state/game.hpp"
-#include "platform/headless/headless_host.hpp"
-#include "platform/pc.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "pc/pc.hpp"
 
 namespace blockshift::testing {
 

@@ -13,8 +13,8 @@
 #include "state/game.hpp"
 #include "game/level_setup.hpp"
 #include "game/program.hpp"
-#include "platform/headless/headless_host.hpp"
-#include "platform/pc.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "pc/pc.hpp"
 
 namespace blockshift::testing {
 

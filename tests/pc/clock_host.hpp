@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/headless/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 
 namespace blockshift::testing {
 

@@ -1,7 +1,7 @@
 // What a host is told changed between the pictures it asked about.
 #include <gtest/gtest.h>
 
-#include "platform/frame.hpp"
+#include "pc/frame.hpp"
 
 #include <random>
 

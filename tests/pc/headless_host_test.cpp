@@ -2,8 +2,8 @@
 // the refresh limit, captures, and the same frames for the same script.
 #include <gtest/gtest.h>
 
-#include "platform/headless/png_io.hpp"
-#include "platform/schedule.hpp"
+#include "hosts/posix/png_io.hpp"
+#include "pc/schedule.hpp"
 #include "platform_fixture.hpp"
 
 namespace blockshift::platform {

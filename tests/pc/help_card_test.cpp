@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/help_card.hpp"
+#include "hosts/common/help_card.hpp"
 
 namespace blockshift::platform {
 namespace {

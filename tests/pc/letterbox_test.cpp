@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/letterbox.hpp"
+#include "hosts/common/letterbox.hpp"
 
 namespace blockshift::platform {
 namespace {

@@ -1,9 +1,9 @@
 // DOS files of the PC model: 8.3 names, lookup whatever the case, reads, and atomic replace.
 #include <gtest/gtest.h>
 
-#include "platform/dos_name.hpp"
-#include "platform/pc.hpp"
-#include "platform/posix/posix_file_system.hpp"
+#include "pc/dos_name.hpp"
+#include "pc/pc.hpp"
+#include "hosts/posix/posix_file_system.hpp"
 #include "platform_fixture.hpp"
 
 namespace blockshift::platform {

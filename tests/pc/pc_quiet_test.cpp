@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "clock_host.hpp"
-#include "platform/journal.hpp"
-#include "platform/pc.hpp"
-#include "platform/schedule.hpp"
+#include "pc/journal.hpp"
+#include "pc/pc.hpp"
+#include "pc/schedule.hpp"
 #include "temp_dir.hpp"
 
 namespace blockshift::platform {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/schedule.hpp"
+#include "pc/schedule.hpp"
 #include "clock_host.hpp"
 #include "platform_fixture.hpp"
 

@@ -2,8 +2,8 @@
 // A PC on a headless host in a fresh folder, and a vector that counts its calls.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_host.hpp"
-#include "platform/pc.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "pc/pc.hpp"
 #include "temp_dir.hpp"
 
 namespace blockshift::testing {

@@ -1,4 +1,4 @@
-#include "platform/headless/png_io.hpp"
+#include "hosts/posix/png_io.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,4 +1,4 @@
-#include "platform/schedule.hpp"
+#include "pc/schedule.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "state/game.hpp"
-#include "platform/schedule.hpp"
+#include "pc/schedule.hpp"
 #include "platform_fixture.hpp"
 
 namespace blockshift::display {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/open_file.hpp"
+#include "hosts/posix/open_file.hpp"
 #include "temp_dir.hpp"
 
 namespace blockshift::platform::posix {

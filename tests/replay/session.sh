@@ -7,7 +7,7 @@
 #   tests/replay/session.sh BUILD_DIR     (inside an X server: tests/sdl/in_xvfb.sh does it)
 set -euo pipefail
 build=$(cd "${1:?usage: session.sh BUILD_DIR}" && pwd)
-game=$build/app/blockshift
+game=$build/app/desktop/blockshift
 runner=$build/tools/run/blockshift-run
 work=$build/replay-session
 rm -rf "$work"

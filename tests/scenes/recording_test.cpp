@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "game/program.hpp"
-#include "run/keys.hpp"
-#include "run/player.hpp"
-#include "run/recorder.hpp"
-#include "run/state_json.hpp"
+#include "script/keys.hpp"
+#include "script/player.hpp"
+#include "script/recorder.hpp"
+#include "script/state_json.hpp"
 #include "scene_fixture.hpp"
 
 namespace blockshift::testing {

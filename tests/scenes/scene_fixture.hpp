@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "run/runner.hpp"
-#include "run/script.hpp"
+#include "script/script.hpp"
 
 namespace blockshift::testing {
 

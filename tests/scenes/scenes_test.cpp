@@ -4,7 +4,7 @@
 #include "core/level_table.hpp"
 #include "core/rotation.hpp"
 #include "data/best_times_text.hpp"
-#include "platform/pc.hpp"
+#include "pc/pc.hpp"
 #include "records/best_times.hpp"
 #include "scene_fixture.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "run/script.hpp"
+#include "script/script.hpp"
 
 namespace blockshift::run {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_dac.hpp"
-#include "platform/host.hpp"
-#include "platform/sdl/sdl_host.hpp"
+#include "pc/game_dac.hpp"
+#include "pc/host.hpp"
+#include "hosts/sdl/sdl_host.hpp"
 
 namespace blockshift::platform::sdl::testing {
 

@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "host_fixture.hpp"
-#include "platform/headless/png_io.hpp"
-#include "platform/pc.hpp"
-#include "platform/sdl/process_usage.hpp"
+#include "hosts/posix/png_io.hpp"
+#include "pc/pc.hpp"
+#include "hosts/sdl/process_usage.hpp"
 
 namespace blockshift::platform::sdl::testing {
 namespace {

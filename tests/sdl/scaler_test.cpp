@@ -1,7 +1,7 @@
 // Which parts of the screen a present redraws, without a window.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/scaler.hpp"
+#include "hosts/common/scaler.hpp"
 
 namespace blockshift::platform::sdl {
 namespace {

@@ -1,9 +1,9 @@
 // What the desktop knows of the window (its class, icon, title, place) and what the host keeps
 // to itself: the controls card, the screenshots, a window that another client destroyed.
 #include "host_fixture.hpp"
-#include "platform/headless/png_io.hpp"
-#include "platform/help_card.hpp"
-#include "platform/sdl/screenshot.hpp"
+#include "hosts/posix/png_io.hpp"
+#include "hosts/common/help_card.hpp"
+#include "hosts/sdl/screenshot.hpp"
 #include "temp_dir.hpp"
 #include "window_icon.hpp"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/web/event_queue.hpp"
-#include "platform/web/keyboard.hpp"
-#include "platform/web/touch.hpp"
+#include "hosts/web/event_queue.hpp"
+#include "hosts/web/keyboard.hpp"
+#include "hosts/web/touch.hpp"
 
 namespace blockshift::platform::web {
 namespace {

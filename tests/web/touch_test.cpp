@@ -7,8 +7,8 @@
 
 #include "data/levels.hpp"
 #include "data/zones.hpp"
-#include "platform/web/event_queue.hpp"
-#include "platform/web/touch.hpp"
+#include "hosts/web/event_queue.hpp"
+#include "hosts/web/touch.hpp"
 #include "touch_layout.hpp"
 
 namespace blockshift::platform::web {

@@ -18,8 +18,8 @@
 #include "display/pictures.hpp"
 #include "icon.hpp"
 #include "planar.hpp"
-#include "platform/game_dac.hpp"
-#include "platform/headless/png_io.hpp"
+#include "pc/game_dac.hpp"
+#include "hosts/posix/png_io.hpp"
 #include "preview.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "display/pictures.hpp"
-#include "platform/game_dac.hpp"
-#include "platform/headless/png_io.hpp"
+#include "pc/game_dac.hpp"
+#include "hosts/posix/png_io.hpp"
 
 namespace blockshift::art {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "planar.hpp"
-#include "platform/game_dac.hpp"
-#include "platform/headless/png_io.hpp"
-#include "platform/posix/open_file.hpp"
+#include "pc/game_dac.hpp"
+#include "hosts/posix/png_io.hpp"
+#include "hosts/posix/open_file.hpp"
 
 namespace blockshift::picture {
 

@@ -11,9 +11,9 @@
 
 #include "cli/cli.hpp"
 #include "cli/picture_files.hpp"
-#include "platform/posix/open_file.hpp"
+#include "hosts/posix/open_file.hpp"
 #include "run/runner.hpp"
-#include "run/script.hpp"
+#include "script/script.hpp"
 
 namespace {
 

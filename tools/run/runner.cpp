@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "game/program.hpp"
-#include "platform/headless/png_io.hpp"
-#include "platform/posix/open_file.hpp"
-#include "run/state_json.hpp"
+#include "hosts/posix/png_io.hpp"
+#include "hosts/posix/open_file.hpp"
+#include "script/state_json.hpp"
 
 namespace blockshift::run {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_host.hpp"
-#include "platform/pc.hpp"
-#include "run/player.hpp"
-#include "run/script.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "pc/pc.hpp"
+#include "script/player.hpp"
+#include "script/script.hpp"
 #include "state/game.hpp"
 
 namespace blockshift::run {

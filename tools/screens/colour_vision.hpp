@@ -1,7 +1,7 @@
 #pragma once
 // The palette as a player with a colour-vision deficiency sees it: the linear-light matrices of
 // Machado, Oliveira and Fernandes (2009) at full severity.
-#include "platform/frame.hpp"
+#include "pc/frame.hpp"
 
 namespace blockshift::screens {
 

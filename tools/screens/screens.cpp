@@ -34,10 +34,10 @@
 #include "game/commands.hpp"
 #include "state/game.hpp"
 #include "game/hourglass.hpp"
-#include "platform/game_dac.hpp"
-#include "platform/headless/headless_host.hpp"
-#include "platform/headless/png_io.hpp"
-#include "platform/pc.hpp"
+#include "pc/game_dac.hpp"
+#include "hosts/headless/headless_host.hpp"
+#include "hosts/posix/png_io.hpp"
+#include "pc/pc.hpp"
 #include "records/best_times.hpp"
 
 namespace blockshift::display {

@@ -1,4 +1,4 @@
-#include "platform/help_card.hpp"
+#include "hosts/common/help_card.hpp"
 
 #include <algorithm>
 #include <array>

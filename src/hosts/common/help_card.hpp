@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/frame.hpp"
+#include "pc/frame.hpp"
 
 namespace blockshift::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/letterbox.hpp"
+#include "hosts/common/letterbox.hpp"
 
 #include <algorithm>
 

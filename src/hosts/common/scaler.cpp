@@ -1,4 +1,4 @@
-#include "platform/sdl/scaler.hpp"
+#include "hosts/common/scaler.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/types.hpp"
-#include "platform/frame.hpp"
-#include "platform/letterbox.hpp"
+#include "pc/frame.hpp"
+#include "hosts/common/letterbox.hpp"
 
 namespace blockshift::platform::sdl {
 

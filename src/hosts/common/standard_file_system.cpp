@@ -5,9 +5,9 @@
 #include <string>
 #include <system_error>
 
-#include "platform/file_system.hpp"
-#include "platform/host.hpp"
-#include "platform/temporary_name.hpp"
+#include "pc/file_system.hpp"
+#include "pc/host.hpp"
+#include "hosts/common/temporary_name.hpp"
 
 namespace blockshift::platform {
 

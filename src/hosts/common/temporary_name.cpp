@@ -1,6 +1,6 @@
-#include "platform/temporary_name.hpp"
+#include "hosts/common/temporary_name.hpp"
 
-#include "platform/dos_name.hpp"
+#include "pc/dos_name.hpp"
 
 namespace blockshift::platform {
 

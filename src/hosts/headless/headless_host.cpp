@@ -1,6 +1,6 @@
-#include "platform/headless/headless_host.hpp"
+#include "hosts/headless/headless_host.hpp"
 
-#include "platform/posix/posix_file_system.hpp"
+#include "hosts/posix/posix_file_system.hpp"
 
 namespace blockshift::platform {
 

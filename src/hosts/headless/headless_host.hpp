@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.hpp"
-#include "platform/shift_hold.hpp"
+#include "pc/host.hpp"
+#include "pc/shift_hold.hpp"
 
 namespace blockshift::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/open_file.hpp"
+#include "hosts/posix/open_file.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/headless/png_io.hpp"
+#include "hosts/posix/png_io.hpp"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "platform/posix/open_file.hpp"
+#include "hosts/posix/open_file.hpp"
 
 namespace blockshift::platform {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.hpp"
+#include "pc/host.hpp"
 
 namespace blockshift::platform {
 
-// An 8-bit level's top six bits: the inverse of dacLevelTo8Bit (platform/frame.hpp).
+// An 8-bit level's top six bits: the inverse of dacLevelTo8Bit (pc/frame.hpp).
 constexpr std::uint8_t pngLevelToDac(std::uint8_t v) {
     return static_cast<std::uint8_t>(v >> 2);
 }

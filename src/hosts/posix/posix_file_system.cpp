@@ -1,4 +1,4 @@
-#include "platform/posix/posix_file_system.hpp"
+#include "hosts/posix/posix_file_system.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "platform/posix/open_file.hpp"
-#include "platform/temporary_name.hpp"
+#include "hosts/posix/open_file.hpp"
+#include "hosts/common/temporary_name.hpp"
 
 namespace blockshift::platform {
 

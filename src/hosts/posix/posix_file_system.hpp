@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/file_system.hpp"
+#include "pc/file_system.hpp"
 
 namespace blockshift::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/display_connection.hpp"
+#include "hosts/sdl/display_connection.hpp"
 
 #include <SDL_syswm.h>
 #include <poll.h>

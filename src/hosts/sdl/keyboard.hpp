@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/host.hpp"
-#include "platform/shift_hold.hpp"
+#include "pc/host.hpp"
+#include "pc/shift_hold.hpp"
 
 namespace blockshift::platform::sdl {
 

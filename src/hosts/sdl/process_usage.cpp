@@ -1,4 +1,4 @@
-#include "platform/sdl/process_usage.hpp"
+#include "hosts/sdl/process_usage.hpp"
 
 #include <sys/resource.h>
 

@@ -1,6 +1,6 @@
-#include "platform/sdl/screenshot.hpp"
+#include "hosts/sdl/screenshot.hpp"
 
-#include "platform/headless/png_io.hpp"
+#include "hosts/posix/png_io.hpp"
 
 namespace blockshift::platform::sdl {
 

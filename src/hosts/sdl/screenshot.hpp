@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/host.hpp"
+#include "pc/host.hpp"
 
 namespace blockshift::platform::sdl {
 

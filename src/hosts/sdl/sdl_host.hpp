@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.hpp"
-#include "platform/letterbox.hpp"
+#include "pc/host.hpp"
+#include "hosts/common/letterbox.hpp"
 
 namespace blockshift::platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/window_setup.hpp"
+#include "hosts/sdl/window_setup.hpp"
 
 #include <stdlib.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/display_connection.hpp"
-#include "platform/sdl/sdl_host.hpp"
+#include "hosts/sdl/display_connection.hpp"
+#include "hosts/sdl/sdl_host.hpp"
 
 namespace blockshift::platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/x_upload.hpp"
+#include "hosts/sdl/x_upload.hpp"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XSHM)
 #include <SDL_syswm.h>

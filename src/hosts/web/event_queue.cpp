@@ -1,4 +1,4 @@
-#include "platform/web/event_queue.hpp"
+#include "hosts/web/event_queue.hpp"
 
 namespace blockshift::platform::web {
 

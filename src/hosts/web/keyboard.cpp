@@ -1,9 +1,9 @@
-#include "platform/web/keyboard.hpp"
+#include "hosts/web/keyboard.hpp"
 
 #include <utility>
 
-#include "platform/bios_keys.hpp"
-#include "platform/key_text.hpp"
+#include "pc/bios_keys.hpp"
+#include "pc/key_text.hpp"
 
 namespace blockshift::platform::web {
 

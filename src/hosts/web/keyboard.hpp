@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/web/event_queue.hpp"
+#include "hosts/web/event_queue.hpp"
 
 namespace blockshift::platform::web {
 

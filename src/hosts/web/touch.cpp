@@ -1,4 +1,4 @@
-#include "platform/web/touch.hpp"
+#include "hosts/web/touch.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/letterbox.hpp"
-#include "platform/web/event_queue.hpp"
+#include "hosts/common/letterbox.hpp"
+#include "hosts/web/event_queue.hpp"
 
 namespace blockshift::platform::web {
 

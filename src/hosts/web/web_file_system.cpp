@@ -1,4 +1,4 @@
-#include "platform/web/web_file_system.hpp"
+#include "hosts/web/web_file_system.hpp"
 
 #include <emscripten.h>
 
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/dos_name.hpp"
+#include "pc/dos_name.hpp"
 
 namespace blockshift::platform::web {
 

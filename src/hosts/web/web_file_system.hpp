@@ -5,7 +5,7 @@
 // that cannot reach the storage still plays, and its saves fail.
 #include <filesystem>
 
-#include "platform/file_system.hpp"
+#include "pc/file_system.hpp"
 
 namespace blockshift::platform::web {
 

@@ -1,4 +1,4 @@
-#include "platform/web/web_host.hpp"
+#include "hosts/web/web_host.hpp"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/web/web_file_system.hpp"
+#include "hosts/web/web_file_system.hpp"
 
 namespace blockshift::platform::web {
 

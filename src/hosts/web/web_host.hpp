@@ -10,12 +10,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/frame.hpp"
-#include "platform/host.hpp"
-#include "platform/letterbox.hpp"
-#include "platform/web/event_queue.hpp"
-#include "platform/web/keyboard.hpp"
-#include "platform/web/touch.hpp"
+#include "pc/frame.hpp"
+#include "pc/host.hpp"
+#include "hosts/common/letterbox.hpp"
+#include "hosts/web/event_queue.hpp"
+#include "hosts/web/keyboard.hpp"
+#include "hosts/web/touch.hpp"
 
 namespace blockshift::platform::web {
 

@@ -1,0 +1,193 @@
+// The desktop host's input: sleeping until the next due item or the window system's input, and
+// turning SDL's events into keystrokes, the mouse and the host's own keys.
+#include <SDL.h>
+
+#include <poll.h>
+#include <time.h>
+
+#include <cerrno>
+
+#include "hosts/sdl/sdl_local.hpp"
+
+namespace blockshift::platform::sdl {
+
+bool SdlHost::Impl::hasInput() {
+    if (!connection->hasInput()) return false;
+    if (!x) return true;
+    x->dropCompletions();
+    return connection->queued();
+}
+
+void SdlHost::Impl::mouseAt(int wx, int wy, HostEvents& sink) {
+    // Mouse events come in window coordinates; a window system that scales the window's
+    // pixels may give the surface another size.
+    const int ox = static_cast<int>(static_cast<long long>(wx) * outputW / windowW);
+    const int oy = static_cast<int>(static_cast<long long>(wy) * outputH / windowH);
+    const PixelRect& picture = scaler.picture();
+    const bool over = contains(picture, ox, oy);
+    if (over != cursorHidden) {
+        SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
+        cursorHidden = over;
+    }
+    const ScreenPoint p = toScreen(picture, ox, oy);
+    if (!mouseKnown || p != mouse) {
+        mouseKnown = true;
+        mouse = p;
+        sink.onMouseMoved(p.x, p.y);
+    }
+}
+
+void SdlHost::Impl::mouseButton(const SDL_MouseButtonEvent& b, HostEvents& sink) {
+    mouseAt(b.x, b.y, sink);
+    std::uint8_t bit = b.button == SDL_BUTTON_LEFT     ? 0x01
+                       : b.button == SDL_BUTTON_RIGHT  ? 0x02
+                       : b.button == SDL_BUTTON_MIDDLE ? 0x04
+                                                       : 0;
+    const std::uint8_t now = b.state == SDL_PRESSED ? (buttons | bit) : (buttons & ~bit);
+    if (now != buttons) {
+        buttons = now;
+        sink.onMouseButtons(buttons);
+    }
+}
+
+void SdlHost::Impl::reportQuit(HostEvents& sink) {
+    if (!quitReported) {
+        quitReported = true;
+        sink.onQuit();
+    }
+}
+
+void SdlHost::Impl::handle(const SDL_Event& e, SdlHost& host, HostEvents& sink) {
+    switch (e.type) {
+    case SDL_QUIT:
+        reportQuit(sink);
+        break;
+    case SDL_SYSWMEVENT:
+        // Destroyed by another client of the display: as if the player had closed it.
+        if (e.syswm.msg && connection->destroyedBy(*e.syswm.msg)) {
+            lost = true;
+            reportQuit(sink);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            keys.resync(static_cast<std::uint16_t>(SDL_GetModState()), sink);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (cursorHidden) {
+                SDL_ShowCursor(SDL_ENABLE);
+                cursorHidden = false;
+            }
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            repaint = true;
+            break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateLayout();
+            dropSurface();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        switch (keys.keyDown(e.key, sink)) {
+        case HostKey::toggleFullScreen:
+            toggleFullScreen();
+            break;
+        case HostKey::screenshot:
+            host.saveScreenshot();
+            break;
+        case HostKey::help:
+            turnHelp();
+            break;
+        case HostKey::none:
+            if (e.key.repeat == 0) closeHelp();
+            break;
+        }
+        break;
+    case SDL_KEYUP:
+        keys.keyUp(e.key, sink);
+        break;
+    case SDL_TEXTINPUT:
+        keys.textInput(e.text.text, sink);
+        break;
+    case SDL_MOUSEMOTION:
+        mouseAt(e.motion.x, e.motion.y, sink);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        closeHelp();
+        mouseButton(e.button, sink);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        mouseButton(e.button, sink);
+        break;
+    default:
+        break;
+    }
+}
+
+// One wake-up for each due item, at its time: what the window system sends meanwhile waits
+// on the connection for the pump that follows.
+void SdlHost::sleepUntil(std::uint64_t when) {
+    const timespec until{static_cast<time_t>(when / 1'000'000'000u),
+                         static_cast<long>(when % 1'000'000'000u)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+bool SdlHost::wakesOnInput() const {
+    return impl_->connection->fd() >= 0;
+}
+
+// The window system's input arrives on the connection's socket; SDL's own queue and Xlib's
+// may hold some already read.
+bool SdlHost::sleepUntilInput(std::uint64_t when) {
+    Impl& m = *impl_;
+    const int fd = m.connection->fd();
+    for (;;) {
+        if (m.hasInput() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        const std::uint64_t t = now();
+        if (fd < 0 || t >= when) {
+            sleepUntil(when);
+            return false;
+        }
+        const timespec wait{static_cast<time_t>((when - t) / 1'000'000'000u),
+                            static_cast<long>((when - t) % 1'000'000'000u)};
+        pollfd p{fd, POLLIN, 0};
+        const int n = ppoll(&p, 1, &wait, nullptr);
+        if (n < 0 && errno == EINTR) {
+            // A signal: SDL turns SIGINT and SIGTERM into a quit at its next upkeep.
+            m.lastUpkeep = 0;
+            return true;
+        }
+        if (n == 0) return false;
+    }
+}
+
+void SdlHost::pump(HostEvents& sink) {
+    Impl& m = *impl_;
+    const std::uint64_t t = now();
+    if (m.hasInput() || t - m.lastUpkeep >= kUpkeepInterval) {
+        SDL_PumpEvents();
+        m.lastUpkeep = t;
+        m.updateTitle(t);
+    }
+    m.keys.refresh(sink);
+    // Events SDL queued itself (a window change it made, an event pushed by a test) come
+    // without the connection.
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        m.handle(e, *this, sink);
+    }
+    if (m.connection->lost()) {
+        m.lost = true;
+        m.reportQuit(sink);
+    }
+}
+
+} // namespace blockshift::platform::sdl
