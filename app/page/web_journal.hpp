@@ -56,6 +56,7 @@ class WebJournal {
         void onMouseButtons(std::uint8_t buttons) override { pc->onMouseButtons(buttons); }
         void onCtrlBreak() override { pc->onCtrlBreak(); }
         void onQuit() override;
+        void onFreeze(bool frozen) override { pc->onFreeze(frozen); }
         std::uint64_t keyStrokesQueued() const override { return pc->keyStrokesQueued(); }
         std::uint64_t keyStrokesTaken() const override { return pc->keyStrokesTaken(); }
     };

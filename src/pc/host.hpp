@@ -28,6 +28,13 @@ public:
     virtual void onMouseButtons(std::uint8_t buttons) = 0; // bit 0 left, bit 1 right
     virtual void onCtrlBreak() = 0;
     virtual void onQuit() = 0;                            // the window was closed: end at once
+    // The host shows something of its own over the game (the controls card), or the page with
+    // a game under way was hidden: the PC stands still from this pump on, with no tick, no
+    // refresh and no input for the game, until a pump says it goes on; the game's timeline then
+    // goes on as if no time had passed. A host hands over no game input while it holds the PC
+    // frozen (what closes the card is the card's), and a keystroke that also freezes it (F10)
+    // is handed over first.
+    virtual void onFreeze(bool frozen) { (void)frozen; }
 
     // Keystrokes that have entered the BIOS buffer, and that the program has taken out of it,
     // since the start; a host that holds Shift down for one keystroke watches them.
@@ -53,6 +60,11 @@ public:
         return false;
     }
     virtual void pump(HostEvents& sink) = 0;
+    // The next pump hands over only what arrived before `when` (host clock, ns): the item the
+    // PC runs next is due then, and input that came later belongs to the item after it, as on a
+    // PC whose interrupts come in the order of their times. The rest waits for the next pump. A
+    // host that keeps no arrival times hands over everything it has.
+    virtual void pumpOnlyBefore(std::uint64_t when) { (void)when; }
     virtual bool hasMouse() const = 0;
     // Called at every display refresh. A host that shows the picture asks frame.changes() for
     // what to upload; one that is not showing it (a hidden window) need not look at all.

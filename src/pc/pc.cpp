@@ -79,6 +79,10 @@ std::uint64_t Pc::ticks() const {
     return s_->ticks;
 }
 
+bool Pc::frozen() const {
+    return s_->frozen;
+}
+
 namespace {
 
 // A picture that has stayed as it is for longer than this (about 1.28 s, longer than the
@@ -87,6 +91,10 @@ constexpr std::uint64_t kQuietRefreshes = 90;
 // How late a picture that changes without input may come after a quiet spell's sleep: under
 // 100 ms, with room for the machine waking late and for the catch-up.
 constexpr std::uint64_t kQuietLateness = 94'000'000; // ns
+// While the PC is frozen, a host that wakes on input is still pumped this often for its own
+// upkeep (signals, the title's notices); one that cannot wait for input, once a refresh.
+constexpr std::uint64_t kFrozenWake = 250'000'000;      // ns
+constexpr std::uint64_t kFrozenPoll = 14'268'000;       // ns, about one refresh
 
 // The host as a pump during a catch-up sees it: whatever input it has came after the items
 // being run, so it waits for the pump of the first item due after the wake.
@@ -130,11 +138,14 @@ void Pc::expireClickLatch() {
     }
 }
 
-void Pc::pumpHost(bool hostInput) {
+void Pc::pumpHost(bool hostInput, std::uint64_t before) {
     State& s = *s_;
     s.pumpDue = false;
     s.hostEvent = false;
-    if (hostInput) s.inputWaits = false;
+    if (hostInput) {
+        s.inputWaits = false;
+        host_.pumpOnlyBefore(before);
+    }
     NoInput none(host_);
     Host& from = hostInput ? host_ : none;
     if (s.journal)
@@ -156,13 +167,21 @@ bool Pc::yieldStep() {
         s.pressesSeen = false;
     }
     expireClickLatch();
+    if (s.frozen) {
+        // Only the host's own: no game input comes while it holds the PC, so no journal
+        // notes or gives any; the pump that lets it go on is the last of the spell.
+        host_.pump(*this);
+        if (s.quit) throw HostStop{};
+        if (s.frozen) return false;
+        s.pumpDue = true;
+    }
     const std::uint64_t elapsed = host_.now() - s.origin;
     const std::uint64_t tickDue = kTickSchedule.dueAt(s.ticks + 1);
     const std::uint64_t firstDue = std::min(tickDue, kRefreshSchedule.dueAt(s.refreshSlot + 1));
     if (firstDue > elapsed) return false;
     if (s.pumpDue) {
-        pumpHost(firstDue > s.inputAt);
-        if (s.hostEvent) return true;
+        pumpHost(firstDue > s.inputAt, s.origin + firstDue);
+        if (s.hostEvent || s.frozen) return true;
     }
     for (;;) {
         const std::uint64_t refreshDue = kRefreshSchedule.dueAt(s.refreshSlot + 1);
@@ -199,6 +218,13 @@ bool Pc::quiet() const {
 
 void Pc::pause() {
     State& s = *s_;
+    if (s.frozen) {
+        if (host_.wakesOnInput())
+            host_.sleepUntilInput(host_.now() + kFrozenWake);
+        else
+            host_.sleepUntil(host_.now() + kFrozenPoll);
+        return;
+    }
     const std::uint64_t tickDue = kTickSchedule.dueAt(s.ticks + 1);
     const std::uint64_t refreshDue = kRefreshSchedule.dueAt(s.refreshSlot + 1);
     // Input that has come goes to the game in the pump before the next item.
@@ -265,6 +291,7 @@ std::uint8_t Pc::shiftFlags() {
 
 void Pc::onKeyStroke(KeyStroke key) {
     State& s = *s_;
+    if (s.frozen) return;
     s.hostEvent = true;
     if (s.keyCount == s.keys.size()) return; // a full buffer drops the new key (the BIOS beeps)
     s.keys[(s.keyHead + s.keyCount) % s.keys.size()] = key;
@@ -273,6 +300,7 @@ void Pc::onKeyStroke(KeyStroke key) {
 }
 
 void Pc::onShiftFlags(std::uint8_t flags) {
+    if (s_->frozen) return;
     s_->shift = flags;
     s_->hostEvent = true;
 }
@@ -294,6 +322,20 @@ void Pc::onQuit() {
     s_->quit = true;
 }
 
+void Pc::onFreeze(bool frozen) {
+    State& s = *s_;
+    if (frozen == s.frozen) return;
+    const std::uint64_t now = host_.now();
+    if (frozen) {
+        s.frozenAt = now;
+    } else {
+        // Every due time moves on by the time the PC stood still.
+        s.origin += now - s.frozenAt;
+        s.inputWaits = false;
+    }
+    s.frozen = frozen;
+}
+
 // --- Mouse driver
 
 void Pc::clampMouse() {
@@ -304,6 +346,7 @@ void Pc::clampMouse() {
 
 void Pc::onMouseMoved(int x, int y) {
     State& s = *s_;
+    if (s.frozen) return;
     s.hostEvent = true;
     s.mouseX = static_cast<std::uint16_t>(std::clamp<int>(x, s.minX, s.maxX));
     s.mouseY = static_cast<std::uint16_t>(std::clamp<int>(y, s.minY, s.maxY));
@@ -311,6 +354,7 @@ void Pc::onMouseMoved(int x, int y) {
 
 void Pc::onMouseButtons(std::uint8_t buttons) {
     State& s = *s_;
+    if (s.frozen) return;
     s.hostEvent = true;
     const auto now = static_cast<std::uint8_t>(buttons & 3);
     const auto pressed = static_cast<std::uint8_t>(now & ~s.buttons);

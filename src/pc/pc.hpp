@@ -86,6 +86,7 @@ public:
     // --- Bookkeeping for tests, tools and hosts.
     std::uint64_t refreshes() const; // display refreshes so far
     std::uint64_t ticks() const;     // timer ticks delivered so far
+    bool frozen() const;             // the host holds the PC still (HostEvents::onFreeze)
     // Called with every out(), before the port acts on it; nullptr stops it.
     using PortWatcher = void (*)(void* context, std::uint16_t port, std::uint8_t value);
     void watchPorts(PortWatcher watcher, void* context);
@@ -101,13 +102,14 @@ private:
     void onMouseButtons(std::uint8_t buttons) override;
     void onCtrlBreak() override;
     void onQuit() override;
+    void onFreeze(bool frozen) override;
     std::uint64_t keyStrokesQueued() const override;
     std::uint64_t keyStrokesTaken() const override;
 
     // One pass of a yield point: the host's events, or one due tick or refresh. True when
     // any of them happened.
     bool yieldStep();
-    void pumpHost(bool hostInput);
+    void pumpHost(bool hostInput, std::uint64_t before);
     // Between yield steps that did nothing: sleeps to the next due item, or further on a host
     // that wakes on input.
     void pause();

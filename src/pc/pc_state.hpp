@@ -10,6 +10,10 @@ namespace blockshift::platform {
 struct Pc::State {
     // Time: both schedules count from `origin` on the host clock.
     std::uint64_t origin = 0;
+    // While the host holds the PC frozen: since when, on the host clock. The time it stood
+    // still is added to `origin` when it goes on.
+    bool frozen = false;
+    std::uint64_t frozenAt = 0;
     std::uint64_t ticks = 0;       // ticks delivered
     std::uint64_t refreshSlot = 0; // the latest refresh of the schedule that has been seen
     std::uint64_t refreshes = 0;   // refreshes presented

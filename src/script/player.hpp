@@ -61,6 +61,8 @@ class Player : public platform::Journal {
         void onMouseButtons(std::uint8_t) override {}
         void onCtrlBreak() override {}
         void onQuit() override { pc->onQuit(); }
+        // The controls card stops a replay's time as it stops a game's.
+        void onFreeze(bool frozen) override { pc->onFreeze(frozen); }
         std::uint64_t keyStrokesQueued() const override { return pc->keyStrokesQueued(); }
         std::uint64_t keyStrokesTaken() const override { return pc->keyStrokesTaken(); }
     };

@@ -43,6 +43,8 @@ class Recorder : public platform::Journal {
         void onMouseButtons(std::uint8_t buttons) override;
         void onCtrlBreak() override;
         void onQuit() override;
+        // Not written down: the timeline goes on after it as if no time had passed.
+        void onFreeze(bool frozen) override { pc->onFreeze(frozen); }
         std::uint64_t keyStrokesQueued() const override { return pc->keyStrokesQueued(); }
         std::uint64_t keyStrokesTaken() const override { return pc->keyStrokesTaken(); }
     };

@@ -134,6 +134,67 @@ TEST(PcInput, WhatComesBeforeATickOrARefreshIsInThePcWhenItRuns) {
             }
 }
 
+// The controls card (or a hidden page) holds the PC still for five seconds from 100 ms on: no
+// tick, no refresh and no input for the game meanwhile, and afterwards every item comes as long
+// after the spell's start as it would have come after 100 ms without it.
+TEST(PcFreeze, AFrozenSpellStopsTimeAndInputAndTheTimelineGoesOnAsIfNoTimeHadPassed) {
+    constexpr std::uint64_t kStart = 100'000'000, kSpell = 5'000'000'000;
+    for (const bool wakes : {false, true}) {
+        SCOPED_TRACE(wakes ? "host wakes on input" : "host sleeps to each item");
+        testing::TempDir dir;
+        ClockHost host(dir.path());
+        host.wakes = wakes;
+        host.inputAt(kStart, [](HostEvents& e) { e.onFreeze(true); });
+        host.inputAt(kStart + 1'000'000'000, [](HostEvents& e) {
+            e.onKeyStroke({0x1E, 'a'});
+            e.onMouseButtons(1);
+        });
+        host.inputAt(kStart + kSpell, [](HostEvents& e) { e.onFreeze(false); });
+        Pc pc(host);
+        std::vector<std::uint64_t> ticksAt; // host time of each tick
+        struct Seen {
+            ClockHost* host;
+            std::vector<std::uint64_t>* at;
+        } seen{&host, &ticksAt};
+        pc.setVector(kTimerTickVector,
+                     {[](void* c) {
+                          auto& s = *static_cast<Seen*>(c);
+                          s.at->push_back(s.host->now());
+                      },
+                      &seen});
+        // Host time of each present, and the ticks that had run by then.
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> presents;
+        host.onPresent([&](std::uint64_t, const FrameBuffer&, const DacPalette&, bool) {
+            presents.emplace_back(host.now(), pc.ticks());
+        });
+        while (pc.refreshes() < 140) pc.idle(); // two seconds of the game's time
+        EXPECT_FALSE(pc.frozen());
+        // The spell starts and ends at a pump: within a refresh of where its input came.
+        for (const std::uint64_t t : ticksAt)
+            EXPECT_TRUE(t < kStart + 15'000'000 || t >= kStart + kSpell) << t << " ns";
+        // Before a still picture makes a quiet spell (90 refreshes), whose wake-ups come later:
+        // refreshes one period apart but for one gap of the spell's length, and at each the
+        // ticks of its place on the game's timeline.
+        ASSERT_GE(presents.size(), 60u);
+        int gaps = 0;
+        for (std::size_t k = 0; k < 60; ++k) {
+            EXPECT_EQ(presents[k].second, ticksInRefreshes(k + 1)) << "refresh " << k + 1;
+            if (k == 0) continue;
+            const std::uint64_t gap = presents[k].first - presents[k - 1].first;
+            const std::uint64_t period = kRefreshSchedule.dueAt(k + 1) - kRefreshSchedule.dueAt(k);
+            if (gap == period) continue;
+            ++gaps;
+            EXPECT_GT(gap, period + kSpell - 15'000'000) << "refresh " << k + 1;
+            EXPECT_LT(gap, period + kSpell + 15'000'000) << "refresh " << k + 1;
+        }
+        EXPECT_EQ(gaps, 1);
+        EXPECT_FALSE(pc.keyAvailable()); // what came while it stood still is the host's
+        std::uint16_t x, y, b;
+        pc.mouseState(x, y, b);
+        EXPECT_EQ(b, 0);
+    }
+}
+
 TEST_F(PcTest, WaitRetraceReturnsOncePerRefresh) {
     pc.waitRetrace();
     EXPECT_EQ(pc.refreshes(), 1u);
