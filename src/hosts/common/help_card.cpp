@@ -55,10 +55,23 @@ constexpr HelpLine kKnow[] = {
     {"", "names and answer a wait."},
     {"", "with the keys the mouse does"},
     {"", "nothing."},
-    {"", "f12: screenshot   f10: close"},
+    {"", "f12: screenshot   f10: more"},
 };
 
-constexpr std::array<std::span<const HelpLine>, HelpCard::kPages> kCard{kKeys, kKnow};
+constexpr HelpLine kPad[] = {
+    {"game controller", ""},
+    {"pad. stick", "the arrow keys"},
+    {"a   b", "space   esc"},
+    {"shoulder", "held: shift"},
+    {"start", "p"},
+    {"back", "this card"},
+    {"", "the first button answers the"},
+    {"", "question of the device with"},
+    {"", "the keys."},
+    {"", "f10: close"},
+};
+
+constexpr std::array<std::span<const HelpLine>, HelpCard::kPages> kCard{kKeys, kKnow, kPad};
 
 // The glyph of `ch`, or -1.
 int glyphOf(char ch) {

@@ -20,7 +20,7 @@ struct HelpLine {
 
 class HelpCard {
   public:
-    static constexpr int kPages = 2;
+    static constexpr int kPages = 3;
 
     bool visible() const { return page_ >= 0; }
     int page() const { return page_; } // -1 while closed

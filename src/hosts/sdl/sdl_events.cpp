@@ -5,7 +5,9 @@
 #include <poll.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "hosts/sdl/sdl_local.hpp"
 
@@ -126,6 +128,18 @@ void SdlHost::Impl::handle(const SDL_Event& e, SdlHost& host, HostEvents& sink) 
     case SDL_MOUSEBUTTONUP:
         mouseButton(e.button, sink);
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+        controllerAdded(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        controllerRemoved(e.cdevice.which);
+        padChanged(sink);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        padChanged(sink);
+        break;
     default:
         break;
     }
@@ -148,6 +162,11 @@ bool SdlHost::wakesOnInput() const {
 // may hold some already read.
 bool SdlHost::sleepUntilInput(std::uint64_t when) {
     Impl& m = *impl_;
+    if (!m.controllers.empty()) {
+        // A controller's events come through SDL's own devices, which only a pump reads.
+        when = std::min(when, now() + kControllerPoll);
+        if (const auto repeat = m.pad.nextRepeat()) when = std::min(when, *repeat);
+    }
     const int fd = m.connection->fd();
     for (;;) {
         if (m.hasInput() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
@@ -172,12 +191,13 @@ bool SdlHost::sleepUntilInput(std::uint64_t when) {
 void SdlHost::pump(HostEvents& sink) {
     Impl& m = *impl_;
     const std::uint64_t t = now();
-    if (m.hasInput() || t - m.lastUpkeep >= kUpkeepInterval) {
+    if (m.hasInput() || !m.controllers.empty() || t - m.lastUpkeep >= kUpkeepInterval) {
         SDL_PumpEvents();
         m.lastUpkeep = t;
         m.updateTitle(t);
     }
     m.keys.refresh(sink);
+    m.pad.refresh(t, sink);
     // Events SDL queued itself (a window change it made, an event pushed by a test) come
     // without the connection.
     SDL_Event e;
@@ -188,6 +208,66 @@ void SdlHost::pump(HostEvents& sink) {
         m.lost = true;
         m.reportQuit(sink);
     }
+}
+
+void SdlHost::Impl::controllerAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    for (SDL_GameController* open : controllers)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) == id) {
+            SDL_GameControllerClose(c); // SDL counts its opens: one close for this one
+            return;
+        }
+    controllers.push_back(c);
+}
+
+void SdlHost::Impl::controllerRemoved(SDL_JoystickID id) {
+    std::erase_if(controllers, [id](SDL_GameController* c) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != id) return false;
+        SDL_GameControllerClose(c);
+        return true;
+    });
+}
+
+void SdlHost::Impl::padChanged(HostEvents& sink) {
+    constexpr std::pair<SDL_GameControllerButton, std::uint16_t> kButtons[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButtons::up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButtons::down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButtons::left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButtons::right},
+        {SDL_CONTROLLER_BUTTON_A, PadButtons::a},
+        {SDL_CONTROLLER_BUTTON_B, PadButtons::b},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButtons::shoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButtons::shoulder},
+        {SDL_CONTROLLER_BUTTON_START, PadButtons::start},
+        {SDL_CONTROLLER_BUTTON_BACK, PadButtons::back},
+    };
+    std::uint16_t held = 0;
+    for (SDL_GameController* c : controllers) {
+        for (const auto& [button, bit] : kButtons)
+            if (SDL_GameControllerGetButton(c, button)) held |= bit;
+        held |= stickDirection(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                               SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    }
+    const bool pressed = (held & ~padHeld) != 0;
+    padHeld = held;
+    if (help.visible() && pressed) {
+        // The press that closes the card is the card's, as a key's is.
+        struct Nowhere final : HostEvents {
+            void onKeyStroke(KeyStroke) override {}
+            void onShiftFlags(std::uint8_t) override {}
+            void onMouseMoved(int, int) override {}
+            void onMouseButtons(std::uint8_t) override {}
+            void onCtrlBreak() override {}
+            void onQuit() override {}
+        } nowhere;
+        pad.update(held, monotonicNow(), nowhere);
+        closeHelp();
+        return;
+    }
+    if (pad.update(held, monotonicNow(), sink) == Gamepad::Action::card) turnHelp();
 }
 
 } // namespace blockshift::platform::sdl

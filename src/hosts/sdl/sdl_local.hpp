@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/gamepad.hpp"
 #include "hosts/common/help_card.hpp"
 #include "hosts/common/scaler.hpp"
 #include "hosts/sdl/display_connection.hpp"
@@ -32,6 +33,8 @@ constexpr int kHeight = static_cast<int>(kScreenHeight);
 constexpr std::uint64_t kUpkeepInterval = 250'000'000; // ns
 // How long the window may stay unmapped while the program shows only black.
 constexpr std::uint64_t kBlankStart = 500'000'000; // ns
+// While a game controller is plugged in, a sleep until input wakes this often to read it.
+constexpr std::uint64_t kControllerPoll = 25'000'000; // ns
 constexpr std::uint64_t kNoticeTime = 2'000'000'000;   // ns a notice stays in the title
 
 constexpr const char* kName = "blockshift";
@@ -60,6 +63,11 @@ struct SdlHost::Impl {
     std::uint64_t createdAt = monotonicNow();
 
     KeyTranslator keys;
+    // Every game controller plugged in, as one pad; their events do not come on the display's
+    // connection, so SDL is pumped at every pump while one is open.
+    std::vector<SDL_GameController*> controllers;
+    Gamepad pad;
+    std::uint16_t padHeld = 0;
     Scaler scaler;
     FrameBuffer frame{};  // what the window shows
     DacPalette palette{}; // in which colours
@@ -115,6 +123,10 @@ struct SdlHost::Impl {
     // The card hides what the game does next: a key or a click for the game takes it away.
     void closeHelp();
     void handle(const SDL_Event& e, SdlHost& host, HostEvents& sink);
+    void controllerAdded(int deviceIndex);
+    void controllerRemoved(SDL_JoystickID id);
+    // The controllers' buttons and sticks as they are now, handed to the pad.
+    void padChanged(HostEvents& sink);
 };
 
 } // namespace blockshift::platform::sdl

@@ -13,6 +13,7 @@
 namespace blockshift::platform::sdl {
 
 SdlHost::Impl::~Impl() {
+    for (SDL_GameController* c : controllers) SDL_GameControllerClose(c);
     x.reset();
     if (reader) SDL_DestroyRenderer(reader);
     if (window) SDL_DestroyWindow(window);
@@ -88,6 +89,9 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         SDL_Quit();
         return nullptr;
     }
+    // Game controllers, hot-plugged: without them (no input devices to read) the keyboard and
+    // the mouse play as before.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     auto impl = std::make_unique<Impl>();
 
     int w = options.width, h = options.height;
