@@ -17,6 +17,7 @@ const deskControls = [
   ["Keys", "K at the start. Arrows choose a line and move it, Space turns a column into its row; with Shift, the band. P pauses, Esc stops."],
   ["Between games", "F1 to F4 level, Space start, T clock off and on, + and − scramble count, D practice, P two players, H best times, S save, L load, Esc twice ends."],
   ["Window", "F11 full screen. Leaving the page hidden pauses a game."],
+  ["Controller", "D-pad or left stick: the arrows. A Space, B Esc, a shoulder held Shift, Start P, Back this card. Its first button answers the start's question as the keys."],
 ];
 
 function element(tag, attributes = {}, text = "") {

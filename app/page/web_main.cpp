@@ -145,6 +145,10 @@ EMSCRIPTEN_KEEPALIVE void blockshift_press(const char* key) {
     if (theHost) theHost->pressKey(key);
 }
 
+EMSCRIPTEN_KEEPALIVE void blockshift_pad(unsigned held) {
+    if (theHost) theHost->padButtons(static_cast<std::uint16_t>(held));
+}
+
 EMSCRIPTEN_KEEPALIVE void blockshift_type(unsigned codePoint) {
     if (theHost) theHost->typed(static_cast<char32_t>(codePoint));
 }

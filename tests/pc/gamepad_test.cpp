@@ -1,6 +1,7 @@
 // A game controller as the keyboard: which keystrokes and shift flags the game gets.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,20 @@ constexpr const char* kAnswer = "37:107"; // k, the keyboard's answer to the dev
 constexpr const char* kUp = "72:0";
 constexpr const char* kRight = "77:0";
 
+// The pad's keystrokes straight to the sink, as the desktop hands them over.
+struct Pad {
+    Gamepad pad;
+    PadToEvents out;
+    Sink& sink;
+    explicit Pad(Sink& s) : sink(s) { out.use(s); }
+    Gamepad::Action update(std::uint16_t held, std::uint64_t now) { return pad.update(held, now, out); }
+    void refresh(std::uint64_t now) {
+        out.pump(sink);
+        pad.refresh(now, out);
+    }
+    std::optional<std::uint64_t> nextRepeat() const { return pad.nextRepeat(); }
+};
+
 TEST(Gamepad, ButtonsAreTheKeysTheGameKnowsAndTheFirstPressAnswersAsTheKeyboard) {
     struct Case {
         const char* name;
@@ -47,58 +62,58 @@ TEST(Gamepad, ButtonsAreTheKeysTheGameKnowsAndTheFirstPressAnswersAsTheKeyboard)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Gamepad pad;
         Sink sink;
-        const auto action = pad.update(c.button, 0, sink);
+        Pad pad(sink);
+        const auto action = pad.update(c.button, 0);
         EXPECT_EQ(action, c.button == B::back ? Gamepad::Action::card : Gamepad::Action::none);
         EXPECT_EQ(sink.got, c.keys);
         // Held, let go, pressed again: one keystroke a press, and no second answer.
-        pad.update(c.button, 1, sink);
-        pad.update(0, 2, sink);
+        pad.update(c.button, 1);
+        pad.update(0, 2);
         sink.got.clear();
-        pad.update(c.button, 3, sink);
+        pad.update(c.button, 3);
         EXPECT_EQ(sink.got.size(), c.button == B::back ? 0u : 1u);
     }
 }
 
 TEST(Gamepad, AHeldDirectionRepeatsAtTheKeyboardsRateAndTheLatestPressedRepeats) {
-    Gamepad pad;
     Sink sink;
-    pad.update(B::up, 0, sink);
+    Pad pad(sink);
+    pad.update(B::up, 0);
     sink.got.clear();
-    pad.refresh(Gamepad::kRepeatDelay - 1, sink);
+    pad.refresh(Gamepad::kRepeatDelay - 1);
     EXPECT_TRUE(sink.got.empty());
     ASSERT_EQ(pad.nextRepeat(), Gamepad::kRepeatDelay);
     // A pump late by two intervals gives the three repeats due by then.
-    pad.refresh(Gamepad::kRepeatDelay + 2 * Gamepad::kRepeatInterval, sink);
+    pad.refresh(Gamepad::kRepeatDelay + 2 * Gamepad::kRepeatInterval);
     EXPECT_EQ(sink.got, (std::vector<std::string>{kUp, kUp, kUp}));
     sink.got.clear();
     const std::uint64_t t = Gamepad::kRepeatDelay + 3 * Gamepad::kRepeatInterval - 1;
-    pad.update(B::up | B::right, t, sink);
+    pad.update(B::up | B::right, t);
     EXPECT_EQ(sink.got, (std::vector<std::string>{kRight}));
-    pad.refresh(t + Gamepad::kRepeatDelay, sink);
+    pad.refresh(t + Gamepad::kRepeatDelay);
     EXPECT_EQ(sink.got.back(), kRight);
-    pad.update(B::up, t + Gamepad::kRepeatDelay + 1, sink); // right let go: nothing repeats
+    pad.update(B::up, t + Gamepad::kRepeatDelay + 1); // right let go: nothing repeats
     EXPECT_FALSE(pad.nextRepeat());
 }
 
 TEST(Gamepad, TheShoulderIsShiftForTheCursorKeysUntilTheGameHasTakenThem) {
-    Gamepad pad;
     Sink sink;
-    pad.update(B::a, 0, sink);
-    pad.update(0, 1, sink);
+    Pad pad(sink);
+    pad.update(B::a, 0);
+    pad.update(0, 1);
     sink.taken = sink.queued;
     sink.got.clear();
-    pad.update(B::shoulder | B::up, 2, sink);
+    pad.update(B::shoulder | B::up, 2);
     EXPECT_EQ(sink.got, (std::vector<std::string>{"shift=2", kUp}));
     sink.got.clear();
-    pad.refresh(3, sink); // not taken yet: Shift stays down
+    pad.refresh(3); // not taken yet: Shift stays down
     EXPECT_TRUE(sink.got.empty());
     sink.taken = sink.queued;
-    pad.refresh(4, sink);
+    pad.refresh(4);
     EXPECT_EQ(sink.got, (std::vector<std::string>{"shift=0"}));
     sink.got.clear();
-    pad.update(B::shoulder | B::a, 5, sink); // Space is no cursor key: no Shift
+    pad.update(B::shoulder | B::a, 5); // Space is no cursor key: no Shift
     EXPECT_EQ(sink.got, (std::vector<std::string>{"57:32"}));
 }
 

@@ -39,33 +39,44 @@ std::uint16_t stickDirection(int x, int y) {
     return y < 0 ? PadButtons::up : PadButtons::down;
 }
 
-void Gamepad::press(std::uint16_t button, HostEvents& sink) {
+void PadToEvents::key(KeyStroke key, std::uint8_t shiftFlags) {
+    if (shiftFlags == 0) {
+        sink_->onKeyStroke(key);
+        return;
+    }
+    shifted_ = true;
+    shift_.keyWithShift(key, shiftFlags, *sink_);
+}
+
+void PadToEvents::pump(HostEvents& sink) {
+    sink_ = &sink;
+    if (shifted_) shift_.release(sink);
+}
+
+void Gamepad::press(std::uint16_t button, PadOutput& out) {
     if (!answered_) {
         answered_ = true;
-        sink.onKeyStroke(letterKey('k'));
+        out.key(letterKey('k'), 0);
     }
     switch (button) {
     case PadButtons::a:
-        sink.onKeyStroke({0x39, ' '});
+        out.key({0x39, ' '}, 0);
         break;
     case PadButtons::b:
-        sink.onKeyStroke({0x01, 0x1B});
+        out.key({0x01, 0x1B}, 0);
         break;
     case PadButtons::start:
-        sink.onKeyStroke(letterKey('p'));
+        out.key(letterKey('p'), 0);
         break;
-    default:
-        if (held_ & PadButtons::shoulder) {
-            shifted_ = true;
-            shift_.keyWithShift(cursorKey(button, true), kLeftShift, sink);
-        } else {
-            sink.onKeyStroke(cursorKey(button, false));
-        }
+    default: {
+        const bool shift = (held_ & PadButtons::shoulder) != 0;
+        out.key(cursorKey(button, shift), shift ? kLeftShift : 0);
         break;
+    }
     }
 }
 
-Gamepad::Action Gamepad::update(std::uint16_t held, std::uint64_t now, HostEvents& sink) {
+Gamepad::Action Gamepad::update(std::uint16_t held, std::uint64_t now, PadOutput& out) {
     const std::uint16_t pressed = held & ~held_;
     held_ = held;
     Action action = Action::none;
@@ -78,7 +89,7 @@ Gamepad::Action Gamepad::update(std::uint16_t held, std::uint64_t now, HostEvent
             action = Action::card;
             continue;
         }
-        press(button, sink);
+        press(button, out);
         if (button & PadButtons::directions) {
             repeating_ = button;
             repeatAt_ = now + kRepeatDelay;
@@ -88,13 +99,12 @@ Gamepad::Action Gamepad::update(std::uint16_t held, std::uint64_t now, HostEvent
     return action;
 }
 
-void Gamepad::refresh(std::uint64_t now, HostEvents& sink) {
-    if (shifted_) shift_.release(sink);
+void Gamepad::refresh(std::uint64_t now, PadOutput& out) {
     if (repeating_ == 0) return;
     // A late pump gives the repeats that fell due meanwhile, one at a time, as a keyboard's
     // controller sends them.
     while (repeatAt_ <= now) {
-        press(repeating_, sink);
+        press(repeating_, out);
         repeatAt_ += kRepeatInterval;
     }
 }

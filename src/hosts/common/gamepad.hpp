@@ -25,6 +25,29 @@ struct PadButtons {
 // 32767, right and down positive.
 std::uint16_t stickDirection(int x, int y);
 
+// Where a pad's keystrokes go: `shiftFlags` are the Shift bits to hold down until the game has
+// taken the keystroke (0 for none).
+class PadOutput {
+  public:
+    virtual ~PadOutput() = default;
+    virtual void key(KeyStroke key, std::uint8_t shiftFlags) = 0;
+};
+
+// For a host that hands its events straight to the PC at a pump: the Shift of a keystroke is
+// let go at the first pump after the game has taken it.
+class PadToEvents final : public PadOutput {
+  public:
+    void key(KeyStroke key, std::uint8_t shiftFlags) override;
+    // At the start of every pump, with the PC's events.
+    void pump(HostEvents& sink);
+    void use(HostEvents& sink) { sink_ = &sink; }
+
+  private:
+    HostEvents* sink_ = nullptr;
+    ShiftHold shift_{ShiftHold::Input::keyboard};
+    bool shifted_ = false; // only a pad that has held Shift ever tells the flags
+};
+
 class Gamepad {
   public:
     // The PC keyboard's typematic defaults: 500 ms before the first repeat, then 10.9 a second.
@@ -37,25 +60,20 @@ class Gamepad {
     // keystroke; Back gives Action::card for the host to show its card. The first press of all
     // is also the keyboard's answer to the game's question of the pointing device (`k`), which
     // no other moment of the game reads as anything but a key it ignores.
-    Action update(std::uint16_t held, std::uint64_t now, HostEvents& sink);
-    // At every pump: the repeats of a held direction that have come due by `now`, and the Shift
-    // held for a keystroke let go once the game has taken it.
-    void refresh(std::uint64_t now, HostEvents& sink);
+    Action update(std::uint16_t held, std::uint64_t now, PadOutput& out);
+    // At every pump: the repeats of a held direction that have come due by `now`.
+    void refresh(std::uint64_t now, PadOutput& out);
     // When the next repeat is due, if a direction is held: a host that sleeps until input wakes
     // for it.
     std::optional<std::uint64_t> nextRepeat() const;
-    // Everything let go (the last controller went away, or the window lost the focus).
-    void releaseAll(HostEvents& sink) { update(0, 0, sink); }
 
   private:
-    void press(std::uint16_t button, HostEvents& sink);
+    void press(std::uint16_t button, PadOutput& out);
 
     std::uint16_t held_ = 0;
     std::uint16_t repeating_ = 0; // the direction that repeats: the latest pressed
     std::uint64_t repeatAt_ = 0;
     bool answered_ = false;
-    bool shifted_ = false; // a keystroke went with the shoulder's Shift: let it go when taken
-    ShiftHold shift_{ShiftHold::Input::keyboard};
 };
 
 } // namespace blockshift::platform

@@ -197,7 +197,8 @@ void SdlHost::pump(HostEvents& sink) {
         m.updateTitle(t);
     }
     m.keys.refresh(sink);
-    m.pad.refresh(t, sink);
+    m.padOut.pump(sink);
+    m.pad.refresh(t, m.padOut);
     // Events SDL queued itself (a window change it made, an event pushed by a test) come
     // without the connection.
     SDL_Event e;
@@ -255,19 +256,15 @@ void SdlHost::Impl::padChanged(HostEvents& sink) {
     padHeld = held;
     if (help.visible() && pressed) {
         // The press that closes the card is the card's, as a key's is.
-        struct Nowhere final : HostEvents {
-            void onKeyStroke(KeyStroke) override {}
-            void onShiftFlags(std::uint8_t) override {}
-            void onMouseMoved(int, int) override {}
-            void onMouseButtons(std::uint8_t) override {}
-            void onCtrlBreak() override {}
-            void onQuit() override {}
+        struct Nowhere final : PadOutput {
+            void key(KeyStroke, std::uint8_t) override {}
         } nowhere;
         pad.update(held, monotonicNow(), nowhere);
         closeHelp();
         return;
     }
-    if (pad.update(held, monotonicNow(), sink) == Gamepad::Action::card) turnHelp();
+    padOut.use(sink);
+    if (pad.update(held, monotonicNow(), padOut) == Gamepad::Action::card) turnHelp();
 }
 
 } // namespace blockshift::platform::sdl

@@ -67,6 +67,7 @@ struct SdlHost::Impl {
     // connection, so SDL is pumped at every pump while one is open.
     std::vector<SDL_GameController*> controllers;
     Gamepad pad;
+    PadToEvents padOut;
     std::uint16_t padHeld = 0;
     Scaler scaler;
     FrameBuffer frame{};  // what the window shows

@@ -125,6 +125,7 @@ EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* e, void* data) {
 } // namespace
 
 WebHost::WebHost(std::filesystem::path directory) : directory_(std::move(directory)) {
+    padQueue_.queue = &queue_;
     rgba_.assign(kScreenBytes * 4, 0);
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     const char* document = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
@@ -163,6 +164,8 @@ bool WebHost::sleepUntilInput(std::uint64_t when) {
         sleepUntil(when);
         return true;
     }
+    // A held direction of a controller repeats with no event to wake on.
+    if (const auto repeat = pad_.nextRepeat()) when = std::min(when, *repeat);
     const std::uint64_t t = now();
     if (when <= t) return false;
     return js_wait_for_input(std::ceil(static_cast<double>(when - t) / 1e6)) != 0;
@@ -172,8 +175,14 @@ void WebHost::wake() {
     js_wake();
 }
 
+void WebHost::padButtons(std::uint16_t held) {
+    pad_.update(static_cast<std::uint16_t>(held & ~PadButtons::back), now(), padQueue_);
+    wake();
+}
+
 void WebHost::pump(HostEvents& sink) {
     touches_.poll(now(), presents_, queue_);
+    pad_.refresh(now(), padQueue_);
     if (pointerReturn_ && presents_ >= pointerReturn_->at) {
         queue_.mouseMovedOnce(pointerReturn_->to.x, pointerReturn_->to.y);
         pointerReturn_.reset();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pc/frame.hpp"
+#include "hosts/common/gamepad.hpp"
 #include "pc/host.hpp"
 #include "hosts/common/letterbox.hpp"
 #include "hosts/web/event_queue.hpp"
@@ -49,6 +50,9 @@ class WebHost final : public Host {
     void touchDown(int id, double clientX, double clientY);
     void touchMoved(int id, double clientX, double clientY);
     void touchUp(int id, bool cancelled);
+    // A game controller's buttons (PadButtons, the page folds every controller into them) as
+    // they are now; the page keeps Back for its card.
+    void padButtons(std::uint16_t held);
     // The board as touches should see it now.
     void setTouchLayout(const TouchLayout& layout) { touches_.setLayout(layout); }
     // What the pause gives the game: the pause key, or with the mouse a click at `clock`
@@ -80,6 +84,12 @@ class WebHost final : public Host {
     KeyTranslator keys_;
     TouchGestures touches_;
     bool mouse_ = true;
+    Gamepad pad_;
+    // The pad's keystrokes wait in the queue with the rest of the page's events.
+    struct PadQueue final : PadOutput {
+        EventQueue* queue = nullptr;
+        void key(KeyStroke key, std::uint8_t shiftFlags) override { queue->keyStroke(key, shiftFlags); }
+    } padQueue_;
     bool deviceAnswered_ = false; // the player has typed m or k (the pointing-device choice)
     std::uint8_t buttons_ = 0;
     std::uint64_t presents_ = 0; // refreshes shown, or passed over while hidden
