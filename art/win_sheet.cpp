@@ -191,14 +191,27 @@ void drawLost(Canvas& c) {
     blockRow(c, x0 + kEndWidth / 2, y0 + 62, undone);
 }
 
-// The best-times title, four rows high: the list starts in the panel's seventh row, so a title
-// with a row of air above and below it has four rows.
-constexpr const char* kBestTimesTitle = R"(
-##..###..##.###....###.###.#...#.###..##
-###.##..#....#......#...#..##.##.##..#..
-#.#.#.....#..#......#...#..#.#.#.#.....#
-##..###.##...#......#..###.#...#.###.##.
-)";
+// The best-times title runs down a brass strip in the frame's wide left-hand side, in the
+// buttons' 5 x 7 capitals: across the top there are only the five rows above the list, too few
+// for a B that does not read as a D.
+Sprite bestTimesTitle() {
+    const std::string text = "BEST TIMES";
+    constexpr int kLetterGap = 2, kWordGap = 6;
+    int height = 0;
+    for (const char ch : text) height += ch == ' ' ? kWordGap - kLetterGap : 7 + kLetterGap;
+    Sprite s(5, height - kLetterGap);
+    int y = 0;
+    for (const char ch : text) {
+        if (ch == ' ') {
+            y += kWordGap - kLetterGap;
+            continue;
+        }
+        const Sprite letter = lettering(Face::Label, std::string(1, ch), kBlack);
+        s.draw(letter, (5 - letter.width) / 2, y);
+        y += 7 + kLetterGap;
+    }
+    return s;
+}
 
 void drawBestTimesPanel(Canvas& c) {
     const int x0 = kPanelX, y0 = 0;
@@ -211,21 +224,22 @@ void drawBestTimesPanel(Canvas& c) {
     c.fill(x0 + kPanelWidth - 1, y0 + 6, 1, 122, kSky);
     c.set(x0 + kPanelWidth - 1, y0, kBlack);
     c.set(x0 + kPanelWidth - 1, y0 + kBestRows - 1, kBlack);
-    // The title on a brass plate let into the top of the frame, in the six rows above the list.
-    const Sprite title = parseArt(kBestTimesTitle, "#=0");
-    const int plateW = title.width + 8;
-    const int px = x0 + 21 + (kPanelWidth - 22 - plateW) / 2;
-    c.fill(px, y0, plateW, 6, kAmber);
-    c.fill(px, y0, plateW, 1, kYellow);
-    c.set(px, y0 + 5, kOlive);
-    c.set(px + plateW - 1, y0 + 5, kOlive);
-    c.fill(px + 1, y0 + 5, plateW - 2, 1, kOlive);
-    c.draw(title, px + 4, y0 + 1);
+    // The strip: x 3 to 9, inside the plate's bevel and four pixels clear of the ranks 1 to 9;
+    // it ends above the row of 10, the one rank wide enough to reach it.
+    const Sprite title = bestTimesTitle();
+    const int sx = x0 + 3, sy = y0 + 6, sw = 7, sh = title.height + 4;
+    c.fill(sx, sy, sw, sh, kAmber);
+    c.fill(sx, sy, sw, 1, kYellow);
+    c.fill(sx, sy, 1, sh, kYellow);
+    c.fill(sx + 1, sy + sh - 1, sw - 1, 1, kOlive);
+    c.fill(sx + sw - 1, sy + 1, 1, sh - 1, kOlive);
+    c.draw(title, sx + 1, sy + 2);
     for (int i = 1; i < 10; ++i)
         for (int x = x0 + 23; x < x0 + 156; x += 2) c.set(x, y0 + 4 + 12 * i, kAbyss);
+    // The ranks end three pixels short of the list's window, their shadow two.
     for (int i = 0; i < 10; ++i) {
         const Sprite rank = lettering(Face::Caption, std::to_string(i + 1), kYellow);
-        drawWithShadow(c, rank, x0 + 17 - rank.width, y0 + 8 + 12 * i, kBlack);
+        drawWithShadow(c, rank, x0 + 16 - rank.width, y0 + 8 + 12 * i, kBlack);
     }
 }
 
