@@ -14,30 +14,30 @@ namespace {
 
 using namespace colour;
 
-// A clock face, 9 x 8, so that a row of the button's face shows above and below it; the hands
-// stand at three o'clock.
+// A clock face, 10 x 8: as even as the button's 12-pixel face, so that it sits in the middle,
+// and a row of the face shows above and below it; the hands stand at three o'clock.
 constexpr const char* kClockIcon = R"(
-..#####..
-.#..#..#.
-#...#...#
-#...###.#
-#.......#
-#.......#
-.#.....#.
-..#####..
+..######..
+.#...#..#.
+#....#...#
+#....###.#
+#........#
+#........#
+.#......#.
+..######..
 )";
 
 // Switched off: the same face struck through once, corner to corner, under the hands, so it
 // still reads as the clock.
 constexpr const char* kClockOffIcon = R"(
-..#####..
-.#x.#..#.
-#..x#...#
-#...###.#
-#....x..#
-#.....x.#
-.#.....x.
-..#####..
+..######..
+.#x..#..#.
+#..x.#...#
+#...x###.#
+#....x...#
+#.....x..#
+.#.....x#.
+..######..
 )";
 
 // Two players, side by side.

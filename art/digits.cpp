@@ -1,5 +1,6 @@
-// The clock and counter digits: seven-segment lamps, bright red on black. The "1" is a bar of its
-// own down the middle of its cell: the two right-hand segments alone read as a colon.
+// The clock and counter digits: seven-segment lamps, bright red on black. The "1" is the same
+// two tapered segments as the right-hand side of the others, moved in to the middle of its cell
+// so that they do not lean on the digit after it.
 #include <string>
 
 #include "art.hpp"
@@ -28,21 +29,6 @@ e.ddd.c.
 constexpr const char* kLitSegments[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
                                           "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
 
-constexpr const char* kOne = R"(
-...##...
-..###...
-.####...
-...##...
-...##...
-...##...
-...##...
-...##...
-...##...
-...##...
-...##...
-.######.
-)";
-
 Sprite segmentDigit(int digit) {
     std::string legend = "_=0";
     for (const char seg : std::string("abcdefg")) {
@@ -55,9 +41,17 @@ Sprite segmentDigit(int digit) {
 
 } // namespace
 
+// How far the 1's segments move left, from the columns of b and c to the cell's middle.
+constexpr int kOneShift = 2;
+
 Sprite digitLook(int digit) {
-    Sprite s =
-        digit == 1 ? parseArt(kOne, "#=" + std::to_string(colour::kRed)) : segmentDigit(digit);
+    Sprite s = segmentDigit(digit);
+    if (digit == 1) {
+        Sprite moved(s.width, s.height, colour::kBlack);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = kOneShift; x < s.width; ++x) moved.at(x - kOneShift, y) = s.at(x, y);
+        s = moved;
+    }
     s.recolour(-1, colour::kBlack);
     return s;
 }

@@ -30,8 +30,7 @@ struct Theme {
     // The tray that holds the hourglass, the board and its markers, flat so that nothing of the
     // background runs into a marker.
     int trayFace, trayLight, trayDark;
-    // The panel's surface where its grain, veins or strata are kept off a fixture; -1 where the
-    // texture is fine enough to run up to them.
+    // The panel's surface where its streaks, grain, veins or strata are kept off a fixture.
     int panelPlain;
     // The fewest pixels a piece of grain or vein keeps; a stub that a fixture cut off reads as a
     // scratch or a speck of dirt.
@@ -42,16 +41,16 @@ struct Theme {
 const Theme kThemes[kLevels] = {
     // Brushed steel on blue steel.
     {kIce, kDeep, kAbyss, kIce, kAbyss, {kWhite, kIce, kSky, kSteel, kSteelDark}, kAbyss, kAbyss, kSky,
-     kNight, kSteelDark, kAbyss, -1, 0},
+     kNight, kSteelDark, kAbyss, kSteel, 0},
     // Bronze and olive wood on mahogany.
     {kAmber, kRust, kBlack, kAmber, kBlack, {kWhite, kYellow, kYellow, kAmber, kOlive}, kRust, kYellow, kBlack,
      kMaroon, kAmber, kBlack, kOlive, 8},
     // Pale jade on green marble.
-    {kMint, kForest, kBlack, kMint, kBlack, {kWhite, kMint, kLime, kGreen, kForest}, kBlack, kBlack, kMint,
-     kForest, kGreen, kBlack, kMoss, 8},
+    {kMint, kForest, kBlack, kMint, kBlack, {kWhite, kMint, kLime, kGreen, kForest}, kBlack, kWhite, kBlack,
+     kForest, kGreen, kBlack, kMoss, 10},
     // Slate under a night sky.
-    {kLavender, kAbyss, kBlack, kLavender, kPurple, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kBlack, kLavender,
-     kDusk, kLavender, kBlack, kDusk, 8},
+    {kLavender, kAbyss, kBlack, kLavender, kPurple, {kWhite, kPink, kPink, kLavender, kDusk}, kBlack, kWhite, kBlack,
+     kDusk, kLavender, kBlack, kDusk, 10},
 };
 // clang-format on
 
@@ -87,16 +86,18 @@ int panelColour(int level, int x, int y) {
         return bent % 9 == 0 ? kRust : kOlive;
     }
     case 2: {
-        // Jade with a few soft veins.
-        const double t = smoothNoise(x, y, 50, 3, 33);
-        const double vein = std::abs(std::sin(x * 0.05 - y * 0.04 + t * 6.0));
-        return vein < 0.04 ? kForest : kMoss;
+        // Jade with long veins of deeper green that wander up and down: the corridors between
+        // the buttons are a few rows high, and only a vein that runs mostly along them still
+        // shows there once it keeps off the buttons.
+        const int bent = y + static_cast<int>(std::floor(smoothNoise(x, y / 7, 45, 3, 33) * 9.0));
+        return bent % 7 == 0 ? kForest : kMoss;
     }
     default: {
-        // Slate in faint strata.
+        // Slate in close, gently bent strata of a bluer grey: darker lines would read as the
+        // buttons' shadows.
         const int bent =
-            y + static_cast<int>(std::floor(smoothNoise(x, y / 16, 60, 2, 43) * 5.0 + x * 0.08));
-        return bent % 16 == 0 ? kDarkGrey : kDusk;
+            y + static_cast<int>(std::floor(smoothNoise(x, y / 6, 60, 2, 43) * 4.0 + x * 0.06));
+        return bent % 6 == 0 ? kSlate : kDusk;
     }
     }
 }
@@ -170,9 +171,8 @@ void raisedPlate(Canvas& c, const Theme& t, int level, int x, int y, int w, int 
     const std::vector<Box> fixtures = panelFixtures();
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i)
-            c.set(i, j, t.panelPlain >= 0 && nearFixture(fixtures, i, j) ? t.panelPlain
-                                                                          : panelColour(level, i, j));
-    if (t.panelPlain >= 0) dropSmallPieces(c, x, y, w, h, t.panelPlain, t.grainMinPixels);
+            c.set(i, j, nearFixture(fixtures, i, j) ? t.panelPlain : panelColour(level, i, j));
+    dropSmallPieces(c, x, y, w, h, t.panelPlain, t.grainMinPixels);
     c.frame(x, y, w, h, t.panelEdge);
     c.bevel(x + 1, y + 1, w - 2, h - 2, t.panelLight, t.panelDark);
 }
@@ -244,8 +244,11 @@ void drawMarkers(Canvas& c, int level) {
         const Sprite plate = markerLook(level, int(i / n) + 1, false);
         const int x = zones[i].x1, y = zones[i].y1;
         // The shadow lies in the gap the game never draws into, so a lit plate keeps it too.
+        // Under the top row of plates it falls on the well's bevel; there it starts under the
+        // plate's first column, so that the bevel does not show through as a dot under each.
         if (markerCastsShadow(level)) {
-            c.fill(x + 1, y + plate.height, plate.width, 1, kAbyss);
+            const int from = i < n ? x : x + 1;
+            c.fill(from, y + plate.height, x + plate.width + 1 - from, 1, kAbyss);
             c.fill(x + plate.width, y + 1, 1, plate.height, kAbyss);
         }
         c.draw(plate, x, y);

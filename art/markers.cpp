@@ -66,8 +66,10 @@ Sprite arrowFor(int direction, int w, int h) {
 }
 
 // Level 4's plates are too narrow for a rim on their long sides as well as an arrow inside:
-// dark caps at the two ends, a light edge along the length, and an arrow whose head fills the face and
-// whose shaft is five rows. The picture lays a shadow beside each (markerCastsShadow).
+// dark caps at the two ends, a light edge along the length, and a block arrow whose head fills
+// the face and whose shaft is three pixels wide: a one-pixel shaft under a head as wide as the
+// face reads as a dagger's hilt and blade. The picture lays a shadow beside each
+// (markerCastsShadow).
 Sprite narrowPlate(const PlateColours& c, int direction, int w, int h) {
     const bool column = direction == 1 || direction == 3;
     const int across = column ? w : h, along = column ? h : w;
@@ -77,11 +79,12 @@ Sprite narrowPlate(const PlateColours& c, int direction, int w, int h) {
     up.fill(0, along - 1, across, 1, c.rim);
     up.fill(0, 1, 1, along - 2, c.light);
     // The face beside the light edge is `across - 1` wide; the head widens by two a row to
-    // fill it (1, 3, 5), the shaft is one pixel.
+    // fill it (1, 3, 5), the shaft is as wide as the head's middle row and four rows long.
+    constexpr int kShaftRows = 4;
     const int face = across - 1, rows = (face + 1) / 2;
-    const int top = (along - rows - 5) / 2, mid = 1 + face / 2;
+    const int top = (along - rows - kShaftRows) / 2, mid = 1 + face / 2;
     for (int r = 0; r < rows; ++r) up.fill(mid - r, top + r, 2 * r + 1, 1, c.arrow);
-    up.fill(mid, top + rows, 1, 5, c.arrow);
+    up.fill(mid - 1, top + rows, 3, kShaftRows, c.arrow);
     switch (direction) {
     case 1: return up;
     case 3: return flipVertical(up);
