@@ -55,19 +55,12 @@ const Theme kThemes[kLevels] = {
 // clang-format on
 
 // The screen's background: the strips round the panel and the tray, four rows deep above and
-// below the tray, a column at x 105 and two at the right edge. Too thin for a texture to show as
-// more than stray specks, so they are flat but on level 2, whose plank lines run straight.
-int groundColour(int level, int x, int y) {
+// below the tray, a column at x 105 and two at the right edge. Too thin for a texture or a grain
+// to show as more than stray stubs and dashes, so they are flat in the level's darkest colour.
+int groundColour(int level) {
     switch (level) {
     case 0: return kAbyss;
-    case 1: {
-        // Mahogany planks, 20 rows each, with long dark grain lines.
-        const int plank = y / 20;
-        if (y % 20 == 0) return kBlack;
-        const double grain =
-            std::sin(y * 1.9 + plank * 2.0 + smoothNoise(x, plank * 40.0, 70, 2, 22) * 6.0);
-        return grain > 0.93 ? kRust : kMaroon;
-    }
+    case 1: return kMaroon;
     case 2: return kForest;
     default: return kBlack;
     }
@@ -102,10 +95,7 @@ int panelColour(int level, int x, int y) {
     }
 }
 
-void drawGround(Canvas& c, int level) {
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) c.set(x, y, groundColour(level, x, y));
-}
+void drawGround(Canvas& c, int level) { c.fill(0, 0, kWidth, kHeight, groundColour(level)); }
 
 struct Box {
     int x, y, w, h;

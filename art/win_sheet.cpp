@@ -145,22 +145,38 @@ ooooooooo
 ooooooooo
 )";
 
-// The sand run out of the glass, heaped in dunes across the foot of the picture, with a few
-// grains still falling onto them.
-void drawSpilledSand(Canvas& c, int x0, int top, int bottom) {
+struct Area {
+    int x, y, w, h;
+    bool near(int px, int py, int margin) const {
+        return px >= x - margin && px < x + w + margin && py >= y - margin && py < y + h + margin;
+    }
+};
+
+// The sand run out of the glass, heaped in ochre dunes across the foot of the picture, with a
+// few grains still falling onto them, none within three pixels of `keepOff`. Sand of the same
+// red as the sky above it glows like lava.
+void drawSpilledSand(Canvas& c, int x0, int top, int bottom, const Area& keepOff) {
     for (int x = x0 + 4; x < x0 + kEndWidth - 4; ++x) {
         const double h = 13 + 4 * std::sin(x * 0.045 + 0.4) + 2 * std::sin(x * 0.16 + 1.3);
         const int crest = bottom - static_cast<int>(h);
-        for (int y = crest; y < bottom; ++y) c.set(x, y, y == crest ? kRed : kMaroon);
+        for (int y = crest; y < bottom; ++y) c.set(x, y, y == crest ? kYellow : kAmber);
         // Ripples: a darker line along the dune's face every few rows.
         for (int y = crest + 3; y < bottom; y += 3)
-            if ((x + y) % 7 < 3) c.set(x, y, kRust);
+            if ((x + y) % 7 < 3) c.set(x, y, kOlive);
         if (noise(x, 0, 61) % 9 == 0) {
             const int grain = top + static_cast<int>(noise(x, 1, 62) % std::uint32_t(crest - top - 2));
-            c.set(x, grain, kAmber);
-            c.set(x, grain + 2, kRed);
+            if (keepOff.near(x, grain, 3) || keepOff.near(x, grain + 2, 3)) continue;
+            c.set(x, grain, kYellow);
+            c.set(x, grain + 2, kAmber);
         }
     }
+}
+
+// The window of blockRow's four blocks centred on x, with its bevel.
+Area blockRowArea(int centre, int y) {
+    constexpr int kTile = 7, kBlock = 2 * kTile + 1, kGap = 3;
+    const int w = 4 * kBlock + 3 * kGap;
+    return {centre - w / 2 - 3, y - 3, w + 6, kBlock + 6};
 }
 
 void drawLost(Canvas& c) {
@@ -169,7 +185,7 @@ void drawLost(Canvas& c) {
     for (int y = y0; y < y0 + kEndRows; ++y)
         for (int x = 0; x < kEndWidth; ++x)
             c.set(x, y, y - y0 < 57 ? kMaroon : y - y0 == 57 ? kBlack : kRust);
-    drawSpilledSand(c, x0, y0 + 58, y0 + kEndRows - 3);
+    drawSpilledSand(c, x0, y0 + 58, y0 + kEndRows - 3, blockRowArea(x0 + kEndWidth / 2, y0 + 62));
     c.frame(x0, y0, kEndWidth, kEndRows, kBlack);
     c.bevel(x0 + 1, y0 + 1, kEndWidth - 2, kEndRows - 2, kRed, kRust, 2);
     c.frame(x0 + 3, y0 + 3, kEndWidth - 6, kEndRows - 6, kBlack);
@@ -178,7 +194,7 @@ void drawLost(Canvas& c) {
             y0 + 11, kBlack);
     centred(c, outlined(fontLettering("player 1 wins", kWhite), kBlack), x0, kEndWidth, y0 + 40,
             kBlack);
-    const Sprite glass = parseArt(kEmptyGlass, "o=27 #=8 r=25");
+    const Sprite glass = parseArt(kEmptyGlass, "o=27 #=8 r=27");
     for (const int gx : {9, kEndWidth - 9 - glass.width}) c.draw(glass, x0 + gx, y0 + 36);
     // The pattern left undone: the same four blocks with their top row of tiles moved one block
     // along, as a row of the board is moved, and the last block's tiles turned about.
