@@ -94,14 +94,18 @@ void sparkle(Canvas& c, int x, int y, int colour, bool big) {
 
 void drawSolved(Canvas& c) {
     const int x0 = 0, y0 = 0;
-    const double cx = x0 + kEndWidth / 2.0, cy = y0 + 30.0;
+    // The rays' centre is behind the middle of the title, and within kHub of it they give way to
+    // plain blue: thinned to single pixels where they meet, they would knot between the words.
+    const double cx = x0 + kEndWidth / 2.0, cy = y0 + 20.0;
+    constexpr double kHub = 16;
     // Broad rays in two dark blues turning about the title; no dither, so the lettering stands
     // on a quiet ground.
     for (int y = y0; y < y0 + kEndRows; ++y)
         for (int x = x0; x < x0 + kEndWidth; ++x) {
             const double dx = x - cx, dy = (y - cy) * 1.6;
             const double angle = std::atan2(dy, dx), r = std::sqrt(dx * dx + dy * dy);
-            const bool ray = std::fmod(angle + 7 * 3.14159265, 3.14159265 / 6) < 3.14159265 / 12;
+            const bool ray = r >= kHub &&
+                             std::fmod(angle + 7 * 3.14159265, 3.14159265 / 6) < 3.14159265 / 12;
             c.set(x, y, r < 60 ? (ray ? kDeep : kNight) : (ray ? kNight : kAbyss));
         }
     c.frame(x0, y0, kEndWidth, kEndRows, kBlack);
