@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -52,6 +54,27 @@ TEST(Icons, AreTheirSizeInTheGamesColoursClearOnlyWhereTheyMayBe) {
             EXPECT_GT(clear, 0u);
         // The picture fills a good part of the icon, whatever stands behind it.
         EXPECT_GT(drawn, pixels.size() / 5);
+    }
+}
+
+// A desktop shows the icon in a square of its size: a picture off centre by more than the
+// half pixel an odd width leaves looks dropped into a corner.
+TEST(Icons, SitInTheMiddleOfTheirSquare) {
+    for (const int size : kIconSizes) {
+        SCOPED_TRACE("desktop " + std::to_string(size));
+        const auto pixels = drawIcon(size);
+        int left = size, right = -1, top = size, bottom = -1;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (pixels[std::size_t(y * size + x)] != kIconClear) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0);
+        EXPECT_LE(std::abs(left - (size - 1 - right)), 1) << left << ".." << right;
+        EXPECT_LE(std::abs(top - (size - 1 - bottom)), 1) << top << ".." << bottom;
     }
 }
 

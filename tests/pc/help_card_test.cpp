@@ -20,7 +20,8 @@ TEST(HelpCard, EveryLineFitsInTheGamesFont) {
             ASSERT_GE(key, 0) << "'" << line.key << "' has a character the font lacks";
             ASSERT_GE(text, 0) << "'" << line.text << "' has a character the font lacks";
             if (!line.key.empty() && !line.text.empty()) {
-                EXPECT_LE(kHelpKeyX + key, kHelpTextX - 6) << line.key;
+                // Further apart than the 8-pixel space between a key's words.
+                EXPECT_LE(kHelpKeyX + key, kHelpTextX - 12) << line.key;
                 EXPECT_LE(kHelpTextX + text, kHelpRight) << line.text;
             } else {
                 EXPECT_LE(kHelpKeyX + key + text, kHelpRight) << line.key << line.text;

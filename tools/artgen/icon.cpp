@@ -22,11 +22,13 @@ int blockColour(int row, int column) {
 }
 
 // Below 6 pixels a tile is its colour only, and the dark ones take a lighter neighbour so
-// that they still show on a dark desktop.
+// that they still show on a dark desktop: the deep blue has a contrast of 2.5 : 1 on black,
+// its lavender neighbour 6.4 : 1.
 int smallTileColour(int c) {
     switch (c) {
     case kMaroon: return kRed;
     case kForest: return kGreen;
+    case kBlue: return kLavender;
     default: return c;
     }
 }
@@ -38,13 +40,16 @@ Sprite tileOfSize(int c, int size) {
     return s;
 }
 
-// 16 pixels: the bare pattern, 3-pixel squares a pixel apart; nothing smaller would stay crisp.
+// 16 pixels: the bare pattern, 3-pixel squares, a pixel apart along the rows and two between
+// the blocks' rows, which fills the 16 rows exactly; the second row is slid a pixel right,
+// which fills the 16 columns. Nothing smaller than 3 pixels would stay crisp.
 Sprite smallMotif(int side) {
     Sprite s(side, side);
-    const int origin = (side - 15) / 2;
+    const int x0 = (side - 16) / 2, y0 = (side - 16) / 2;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            s.fill(origin + 4 * c, origin + 4 * r, 3, 3, smallTileColour(blockColour(r, c)));
+            s.fill(x0 + 4 * c + (r == 1 ? 1 : 0), y0 + 4 * r + (r >= 2 ? 1 : 0), 3, 3,
+                   smallTileColour(blockColour(r, c)));
     return s;
 }
 
