@@ -1,6 +1,6 @@
 // Board tiles: a square in the cell's own colour, so the big board shows the same pattern as the
 // small view, which paints the colour itself. Every colour also has a mark of its own, drawn in
-// a lighter or darker shade of it, so that two colours a player cannot tell apart still make
+// a lighter or darker colour than it, so that two colours a player cannot tell apart still make
 // two different tiles: the same mark on every level, twice as large on the big tiles.
 #include <algorithm>
 #include <stdexcept>
@@ -16,43 +16,49 @@ namespace {
 
 using namespace colour;
 
+// A mark's ink: the colour's light or dark shade, or a palette entry of its own.
+constexpr int kLighter = -1, kDarker = -2;
+
 struct Mark {
     int colour;
     const char* rows; // 4 x 4, '#' marked, rows separated by '|'
-    bool light;       // drawn in the light shade, else in the dark one
+    int ink;          // kLighter, kDarker or a palette entry
 };
 
 // Colours that look alike (the blues and slates, the whites and greys, the reds and greens
 // that a colour-blind player confuses) have marks of different kinds: solid or open, straight
-// or slanted, one piece or several. Each mark is in whichever shade of its colour stands out
-// from it more for every kind of colour vision.
+// or slanted, one piece or several. On level 4's 6-pixel tiles a shape alone is too small to
+// tell two tiles apart, so of two colours that merge for one kind of colour vision one has a
+// mark lighter than itself and the other a darker one (red and forest, red and amber, amber and
+// green, maroon and forest, purple and dusk, azure and steel, slate and rose); where both must be
+// dark, one mark is much the darker (cyan's and ice's, lime's beside yellow's and mint's).
 // clang-format off
 constexpr Mark kMarks[] = {
-    {kWhite, "....|....|....|....", false},  // plain
-    {kIce, "#.#.|.#.#|#.#.|.#.#", false},    // fine check
-    {kCyan, ".##.|####|####|.##.", false},   // round blob
-    {kGrey, "#..#|....|....|#..#", false},    // four corners
-    {kDarkGrey, "####|#..#|#..#|####", true}, // open square
-    {kMoss, "#.#.|#.#.|#.#.|#.#.", true},    // upright stripes
-    {kSteel, "####|....|####|....", true},   // level stripes
-    {kSlate, "#..#|.##.|.##.|#..#", true},   // cross
-    {kNight, "#..#|.##.|....|....", true},   // vee
-    {kAzure, "#...|.#..|..#.|...#", true},   // falling slant
-    {kBlue, ".##.|#..#|#..#|.##.", true},    // ring
-    {kLavender, "##..|##..|..##|..##", true}, // coarse check
-    {kDusk, "#.#.|....|#.#.|....", true},    // dots
-    {kPurple, "#...|##..|###.|####", true},  // wedge
-    {kRose, "...#|..#.|.#..|#...", true},    // rising slant
-    {kPink, "####|....|....|####", false},   // top and bottom bars
-    {kRed, "#...|#...|#...|####", false},     // corner
-    {kMaroon, "....|.##.|.##.|....", true},  // dot
-    {kRust, "##..|##..|##..|##..", false},    // left half
-    {kAmber, "##..|##..|....|....", true},   // small square
-    {kYellow, ".##.|#..#|....|....", false}, // roof
-    {kMint, "....|....|####|####", false},   // lower half
-    {kLime, "####|.##.|.##.|.##.", false},   // tee
-    {kGreen, "....|####|####|....", true},   // band
-    {kForest, ".##.|.##.|.##.|.##.", false},  // upright bar
+    {kWhite, "....|....|....|....", kDarker},  // plain
+    {kIce, "#.#.|.#.#|#.#.|.#.#", kDarker},    // fine check
+    {kCyan, ".##.|####|####|.##.", kNight},   // round blob
+    {kGrey, "#..#|....|....|#..#", kDarker},    // four corners
+    {kDarkGrey, "####|#..#|#..#|####", kLighter}, // open square
+    {kMoss, "#.#.|#.#.|#.#.|#.#.", kLighter},    // upright stripes
+    {kSteel, "####|....|####|....", kLighter},   // level stripes
+    {kSlate, "#..#|.##.|.##.|#..#", kIce},   // cross
+    {kNight, "#..#|.##.|....|....", kLighter},   // vee
+    {kAzure, "#...|.#..|..#.|...#", kDarker},   // falling slant
+    {kBlue, ".##.|#..#|#..#|.##.", kLighter},    // ring
+    {kLavender, "##..|##..|..##|..##", kLighter}, // coarse check
+    {kDusk, "#.#.|....|#.#.|....", kDarker},    // dots
+    {kPurple, "#...|##..|###.|####", kLighter},  // wedge
+    {kRose, "...#|..#.|.#..|#...", kRust},    // rising slant
+    {kPink, "####|....|....|####", kDarker},   // top and bottom bars
+    {kRed, "#...|#...|#...|####", kYellow},     // corner
+    {kMaroon, "....|.##.|.##.|....", kLighter},  // dot
+    {kRust, "##..|##..|##..|##..", kDarker},    // left half
+    {kAmber, "##..|##..|....|....", kDarker},   // small square
+    {kYellow, ".##.|#..#|....|....", kDarker}, // roof
+    {kMint, "....|....|####|####", kDarker},   // lower half
+    {kLime, "####|.##.|.##.|.##.", kForest},   // tee
+    {kGreen, "....|####|####|....", kLighter},   // band
+    {kForest, ".##.|.##.|.##.|.##.", kDarker},  // upright bar
 };
 // clang-format on
 
@@ -66,7 +72,7 @@ const Mark& markOf(int c) {
 void drawMark(Sprite& s, int c, int x, int y, int scale) {
     const Mark& m = markOf(c);
     const Shades sh = shadesOf(c);
-    const int ink = m.light ? sh.light : sh.dark;
+    const int ink = m.ink == kLighter ? sh.light : m.ink == kDarker ? sh.dark : m.ink;
     for (int r = 0; r < 4; ++r)
         for (int col = 0; col < 4; ++col)
             if (m.rows[r * 5 + col] == '#')

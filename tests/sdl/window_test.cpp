@@ -87,8 +87,13 @@ TEST(Window, TheIconIsTheArtGeneratorsOnAClearBackground) {
         if (icon.size > 16) {
             EXPECT_EQ(icon.argb.front(), 0u) << "the corner shows the desktop";
         }
-        const std::uint32_t centre = icon.argb[icon.argb.size() / 2 + icon.size / 2];
-        EXPECT_EQ(centre >> 24, 0xFFu) << "the motif is opaque";
+        // The motif is opaque: most of the middle half of the square is drawn (the smallest has
+        // the gap between its blocks' rows across its middle row).
+        std::size_t opaque = 0;
+        for (int y = icon.size / 4; y < icon.size * 3 / 4; ++y)
+            for (int x = icon.size / 4; x < icon.size * 3 / 4; ++x)
+                opaque += icon.argb[std::size_t(y) * icon.size + x] >> 24 == 0xFFu;
+        EXPECT_GT(opaque, std::size_t(icon.size) * icon.size / 8) << "the motif is opaque";
         for (const std::uint32_t p : icon.argb)
             ASSERT_TRUE(p == 0 || p >> 24 == 0xFF) << std::hex << p << " is half clear";
     }
