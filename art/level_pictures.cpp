@@ -234,11 +234,17 @@ void drawMarkers(Canvas& c, int level) {
         const Sprite plate = markerLook(level, int(i / n) + 1, false);
         const int x = zones[i].x1, y = zones[i].y1;
         // The shadow lies in the gap the game never draws into, so a lit plate keeps it too.
-        // Under the top row of plates it falls on the well's bevel; there it starts under the
-        // plate's first column, so that the bevel does not show through as a dot under each.
+        // Under the top row of plates it falls on the well's bevel; there it runs unbroken from
+        // the first plate to the last, so that the bevel does not show through as a dot under
+        // every plate and every gap between blocks.
         if (markerCastsShadow(level)) {
-            const int from = i < n ? x : x + 1;
-            c.fill(from, y + plate.height, x + plate.width + 1 - from, 1, kAbyss);
+            if (i < n) {
+                const int first = std::min(zones[0].x1, zones[n - 1].x1);
+                const int last = std::max(zones[0].x1, zones[n - 1].x1) + plate.width;
+                c.fill(first, y + plate.height, last + 1 - first, 1, kAbyss);
+            } else {
+                c.fill(x + 1, y + plate.height, plate.width, 1, kAbyss);
+            }
             c.fill(x + plate.width, y + 1, 1, plate.height, kAbyss);
         }
         c.draw(plate, x, y);
