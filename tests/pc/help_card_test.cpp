@@ -21,7 +21,7 @@ TEST(HelpCard, EveryLineFitsInTheGamesFont) {
             ASSERT_GE(text, 0) << "'" << line.text << "' has a character the font lacks";
             if (!line.key.empty() && !line.text.empty()) {
                 // Further apart than the 8-pixel space between a key's words.
-                EXPECT_LE(kHelpKeyX + key, kHelpTextX - 12) << line.key;
+                EXPECT_LE(kHelpKeyX + key, kHelpTextX - 10) << line.key;
                 EXPECT_LE(kHelpTextX + text, kHelpRight) << line.text;
             } else {
                 EXPECT_LE(kHelpKeyX + key + text, kHelpRight) << line.key << line.text;

@@ -48,10 +48,11 @@ class HelpCard {
 std::span<const HelpLine> helpPage(int page);
 
 // Screen pixels from the left edge at which a line's key and its text begin. The widest key,
-// "shift arrow", ends 13 pixels short of the text: wider than the space inside it, so the two
-// read as two columns and not as one phrase.
+// "shift arrow", ends 10 pixels short of the text: wider than the space inside it, so the two
+// read as two columns and not as one phrase; the first page's last line, "f10: more" and four
+// spaces, puts "f11" in the text's column.
 constexpr int kHelpKeyX = 12;
-constexpr int kHelpTextX = 118;
+constexpr int kHelpTextX = 115;
 constexpr int kHelpRight = 312; // no ink at or beyond this column
 // The first line's top row, the rows from one line to the next (a glyph is 9 high), and the
 // card's last row.
