@@ -82,6 +82,8 @@ int play(int argc, char** argv) {
     window.x = settings.x;
     window.y = settings.y;
     window.fullScreen = parsed.options.fullScreen || settings.fullScreen;
+    window.scale = parsed.options.integerScale ? platform::ScaleMode::integer
+                                               : platform::ScaleMode::sharp;
     window.appId = app::kAppId;
     window.icons = app::windowIcons();
     if (!settings.toldHelp) window.hint = "F10: how to play";

@@ -5,7 +5,8 @@
 namespace blockshift::app {
 
 const std::string_view kSynopsis = "usage: blockshift [--dir DIR] [--fullscreen]"
-                                   " [--record FILE | --replay FILE]\n"
+                                   " [--scale sharp|integer]\n"
+                                   "                  [--record FILE | --replay FILE]\n"
                                    "       blockshift --help | --version\n";
 
 const std::string_view kDetails =
@@ -18,6 +19,13 @@ const std::string_view kDetails =
     "                XDG_DATA_HOME is not set), and copies the installed pictures there\n"
     "                when they are missing; it never replaces one that is there.\n"
     "  --fullscreen  start in full screen (Alt+Enter or F11 switches in the game)\n"
+    "  --scale sharp the picture as large as the window allows at the monitor's 4:3,\n"
+    "                every pixel equally wide and tall, an edge between two pixels\n"
+    "                softened over one pixel of the window at most (the default)\n"
+    "  --scale integer  every row of the picture the same whole number of rows of\n"
+    "                the window, with black bars where the rest does not fit; nothing\n"
+    "                softened, but columns of two widths where the window is not a\n"
+    "                multiple of 320 pixels wide\n"
     "  --record FILE write everything the game is given (keys, mouse, their timing) to\n"
     "                FILE as it plays, a script that blockshift-run and --replay play\n"
     "                back; FILE must not exist yet\n"
@@ -49,6 +57,12 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
             parsed.options.directory = dir;
         } else if (arg == "--fullscreen") {
             parsed.options.fullScreen = true;
+        } else if (arg == "--scale") {
+            const char* mode = value();
+            const std::string_view m = mode ? mode : "";
+            if (m != "sharp" && m != "integer")
+                return fail("--scale needs 'sharp' or 'integer'");
+            parsed.options.integerScale = m == "integer";
         } else if (arg == "--record" || arg == "--replay") {
             const char* file = value();
             if (!file || *file == '\0') return fail(std::string(arg) + " needs a file");

@@ -11,6 +11,7 @@ namespace blockshift::app {
 struct Options {
     std::filesystem::path directory; // --dir DIR; empty: the per-user folder
     bool fullScreen = false;         // --fullscreen
+    bool integerScale = false;       // --scale integer (else --scale sharp, the default)
     std::filesystem::path record;    // --record FILE: writes a recording of the game to FILE
     std::filesystem::path replay;    // --replay FILE: plays the recording in FILE
 };

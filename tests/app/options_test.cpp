@@ -25,6 +25,11 @@ TEST(GameOptions, ChooseTheFolderAndTheWindow) {
 
     EXPECT_EQ(parse({"--record", "game.run"}).options.record, "game.run");
     EXPECT_EQ(parse({"--replay", "game.run", "--fullscreen"}).options.replay, "game.run");
+
+    // Sharp unless asked otherwise; the last --scale wins.
+    EXPECT_FALSE(parse({}).options.integerScale);
+    EXPECT_TRUE(parse({"--scale", "integer"}).options.integerScale);
+    EXPECT_FALSE(parse({"--scale", "integer", "--scale", "sharp"}).options.integerScale);
 }
 
 TEST(GameOptions, HelpAndVersionAnswerWhateverFollows) {
@@ -47,6 +52,8 @@ TEST(GameOptions, BadCommandLinesNameTheirFault) {
         {{"games"}, "unexpected argument 'games'"},
         {{"--record"}, "--record needs a file"},
         {{"--replay", ""}, "--replay needs a file"},
+        {{"--scale"}, "--scale needs 'sharp' or 'integer'"},
+        {{"--scale", "2"}, "--scale needs 'sharp' or 'integer'"},
         {{"--record", "a.run", "--replay", "b.run"}, "--record and --replay exclude each other"},
         // Options come before anything they would swallow.
         {{"--bogus", "--help"}, "unknown option '--bogus'"},

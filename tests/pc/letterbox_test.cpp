@@ -8,10 +8,26 @@
 namespace blockshift::platform {
 namespace {
 
-TEST(Letterbox, EveryWindowGetsTheLargestSharp4By3PictureCentred) {
+TEST(Letterbox, EveryWindowGetsTheLargest4By3PictureCentred) {
     for (int w = 40; w <= 2600; w += 13) {
         for (int h = 30; h <= 1700; h += 7) {
             const PixelRect r = pictureRect(w, h);
+            SCOPED_TRACE(::testing::Message() << w << " x " << h);
+            ASSERT_LE(r.x + r.w, w);
+            ASSERT_LE(r.y + r.h, h);
+            ASSERT_LE(std::abs(2 * r.x + r.w - w), 1);
+            ASSERT_LE(std::abs(2 * r.y + r.h - h), 1);
+            ASSERT_LE(std::abs(3 * r.w - 4 * r.h), 3);
+            // It fills the height or the width.
+            ASSERT_TRUE(r.h == h || r.w >= w - 1);
+        }
+    }
+}
+
+TEST(Letterbox, WithIntegerScaleEveryWindowGetsTheLargestWholeRows4By3PictureCentred) {
+    for (int w = 40; w <= 2600; w += 13) {
+        for (int h = 30; h <= 1700; h += 7) {
+            const PixelRect r = pictureRect(w, h, ScaleMode::integer);
             SCOPED_TRACE(::testing::Message() << w << " x " << h);
             ASSERT_GE(r.x, 0);
             ASSERT_GE(r.y, 0);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -35,9 +37,12 @@ struct Recorder : HostEvents {
 };
 
 inline std::unique_ptr<SdlHost> openHost(int width, int height,
-                                         std::filesystem::path directory = {}) {
+                                         std::filesystem::path directory = {},
+                                         ScaleMode mode = ScaleMode::sharp) {
     std::string reason;
-    auto host = SdlHost::create(reason, {width, height, std::move(directory)});
+    WindowOptions options{width, height, std::move(directory)};
+    options.scale = mode;
+    auto host = SdlHost::create(reason, options);
     EXPECT_TRUE(host) << reason;
     // The window maps itself with its first picture; the tests want it there before.
     if (host) host->setHidden(false);
@@ -132,13 +137,59 @@ inline FrameBuffer pattern() {
     return f;
 }
 
-// The window shows `frame` in `dac`'s colours: the centre of every screen pixel has its colour,
-// nothing is blended, and the bars around the picture are black.
+// How much of output pixel `i` of `n` that show 320 (or 200) screen pixels screen pixel `v`
+// covers.
+inline double coverage(int i, int n, int screen, int v) {
+    const double a = static_cast<double>(i) * screen / n, b = static_cast<double>(i + 1) * screen / n;
+    return std::max(0.0, std::min(b, v + 1.0) - std::max(a, static_cast<double>(v))) * n / screen;
+}
+
+// Sharp: every output pixel of the picture has the colours of the screen pixels under it in
+// proportion to how much of it each covers, to within rounding.
+inline void expectShowsSharp(const std::vector<std::uint32_t>& out, int ow, const PixelRect& pic,
+                             const FrameBuffer& frame, const DacPalette& dac) {
+    int wrong = 0;
+    for (int oy = 0; oy < pic.h; ++oy) {
+        const int sy = oy * 200 / pic.h;
+        for (int ox = 0; ox < pic.w; ++ox) {
+            const int sx = ox * 320 / pic.w;
+            double sum[3] = {0, 0, 0};
+            for (int y = std::max(sy - 1, 0); y <= std::min(sy + 1, 199); ++y)
+                for (int x = std::max(sx - 1, 0); x <= std::min(sx + 1, 319); ++x) {
+                    const double part = coverage(ox, pic.w, 320, x) * coverage(oy, pic.h, 200, y);
+                    const std::uint32_t c = rgb(dac, frame[y * 320 + x]);
+                    for (int k = 0; k < 3; ++k) sum[k] += part * ((c >> (16 - 8 * k)) & 0xFF);
+                }
+            const std::uint32_t p = out[(pic.y + oy) * ow + pic.x + ox];
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(static_cast<double>((p >> (16 - 8 * k)) & 0xFF) - sum[k]) > 2.0) {
+                    if (++wrong <= 5)
+                        ADD_FAILURE() << "output pixel " << ox << "," << oy << " shows " << std::hex
+                                      << p;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The window shows `frame` in `dac`'s colours and the bars around the picture are black. In
+// integer mode the centre of every screen pixel has its colour and nothing is blended; sharp,
+// each output pixel mixes the screen pixels under it as much as each covers of it.
 inline void expectShows(SdlHost& host, const FrameBuffer& frame, const DacPalette& dac) {
     int ow = 0, oh = 0;
     const std::vector<std::uint32_t> out = host.readBack(ow, oh);
     ASSERT_EQ(out.size(), static_cast<std::size_t>(ow) * oh);
     const PixelRect pic = host.picture();
+    if (host.scaleMode() == ScaleMode::sharp) {
+        expectShowsSharp(out, ow, pic, frame, dac);
+        int lit = 0;
+        for (int y = 0; y < oh; ++y)
+            for (int x = 0; x < ow; ++x) lit += !contains(pic, x, y) && out[y * ow + x] != 0;
+        EXPECT_EQ(lit, 0);
+        return;
+    }
 
     // The centre of every screen pixel has that pixel's colour.
     int wrong = 0;

@@ -39,7 +39,8 @@ TEST(Host, TheWindowIsTitledAndResizable) {
     ASSERT_NE(window, nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(window), "blockshift");
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
-    // The default size shows the picture with no bars, at a whole vertical scale.
+    // The default size shows the picture with no bars, at a whole vertical scale (so that
+    // --scale integer shows it with none too).
     const PixelRect pic = host->picture();
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);

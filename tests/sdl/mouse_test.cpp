@@ -38,7 +38,8 @@ TEST(Mouse, PositionsMapThroughTheLetterbox) {
     };
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
-        auto host = openHost(c.width, c.height);
+        // The bars of integer mode; sharp pictures map by the same rule.
+        auto host = openHost(c.width, c.height, {}, ScaleMode::integer);
         ASSERT_TRUE(host);
         Recorder rec;
         settle(*host, rec);

@@ -8,18 +8,25 @@ namespace {
 TEST(Present, TheWindowShowsTheFrameInThePalettesColoursSharpAndLetterboxed) {
     const DacPalette dac = gameDac();
     const FrameBuffer frame = pattern();
-    for (auto [w, h] : {std::pair{1000, 600}, std::pair{640, 400}, std::pair{800, 700}}) {
-        SCOPED_TRACE(::testing::Message() << w << " x " << h);
-        auto host = openHost(w, h);
-        ASSERT_TRUE(host);
-        Recorder rec;
-        settle(*host, rec);
-        Presenter present(*host);
-        present(frame, dac);
-        expectShows(*host, frame, dac);
-        // Every row of the picture is equally tall.
-        EXPECT_EQ(host->picture().h % 200, 0);
-    }
+    for (const ScaleMode mode : {ScaleMode::sharp, ScaleMode::integer})
+        for (auto [w, h] :
+             {std::pair{1000, 600}, std::pair{640, 400}, std::pair{800, 700}, std::pair{1067, 800}}) {
+            const bool integer = mode == ScaleMode::integer;
+            SCOPED_TRACE(::testing::Message() << w << " x " << h << (integer ? " integer" : " sharp"));
+            auto host = openHost(w, h, {}, mode);
+            ASSERT_TRUE(host);
+            Recorder rec;
+            settle(*host, rec);
+            Presenter present(*host);
+            present(frame, dac);
+            expectShows(*host, frame, dac);
+            const PixelRect pic = host->picture();
+            if (integer) {
+                EXPECT_EQ(pic.h % 200, 0); // every row of the picture equally tall
+            } else {
+                EXPECT_TRUE(pic.h == h || pic.w == w); // as large as the window allows
+            }
+        }
 }
 
 TEST(Present, DrawsOnlyWhenSomethingChangedOrTheWindowNeedsIt) {
@@ -107,7 +114,7 @@ TEST(Present, ChangesAreRedrawnWhereTheyAreAndTheRestStays) {
     SDL_SetWindowSize(SDL_GetWindowFromID(host->windowId()), 900, 700);
     settle(*host, rec);
     present(frame, dac);
-    EXPECT_EQ(host->picture(), (PixelRect{50, 50, 800, 600}));
+    EXPECT_EQ(host->picture(), (PixelRect{0, 12, 900, 675}));
     expectShows(*host, frame, dac);
 }
 
@@ -115,6 +122,11 @@ TEST(Present, ASmallWindowStillShowsTheWholePicture) {
     auto host = openHost(320, 240);
     ASSERT_TRUE(host);
     Recorder rec;
+    settle(*host, rec);
+    EXPECT_EQ(host->picture(), (PixelRect{0, 0, 320, 240}));
+    host.reset();
+    host = openHost(320, 240, {}, ScaleMode::integer);
+    ASSERT_TRUE(host);
     settle(*host, rec);
     EXPECT_EQ(host->picture(), (PixelRect{26, 20, 267, 200}));
 }

@@ -39,10 +39,11 @@ PixelRect windowForScale(int scale) {
     return {0, 0, widthFor(scale * kHeight), scale * kHeight};
 }
 
-PixelRect pictureRect(int width, int height) {
+PixelRect pictureRect(int width, int height, ScaleMode mode) {
     if (width <= 0 || height <= 0) return {};
-    const int s = largestScale(width, height);
-    const int h = s > 0 ? s * kHeight : std::min(height, (3 * width) / 4);
+    const int s = mode == ScaleMode::integer ? largestScale(width, height) : 0;
+    const int h = s > 0 ? s * kHeight
+                  : std::min(height, mode == ScaleMode::sharp ? (3 * width + 1) / 4 : (3 * width) / 4);
     const int w = std::min(width, widthFor(h));
     return {(width - w) / 2, (height - h) / 2, std::max(w, 1), std::max(h, 1)};
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Where the 320 x 200 picture sits in the window. A VGA monitor shows mode 13h at 4:3, so each
-// pixel is 1.2 times as tall as wide; rows are scaled by a whole number so that every row of the
-// picture is equally tall, and the picture is centred with black bars around it.
+// pixel is 1.2 times as tall as wide. The picture is centred with black bars around it.
 #include <cstdint>
 
 namespace blockshift::platform {
@@ -11,9 +10,20 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// The largest 4:3 picture with an integer vertical scale that fits an output of `width` x
-// `height` pixels; an output too small for one row per row gets the largest 4:3 fit instead.
-PixelRect pictureRect(int width, int height);
+// How the picture is scaled into it.
+enum class ScaleMode {
+    // The largest 4:3 picture that fits, its height or its width filling the output: every
+    // picture pixel by the whole number of output pixels that fits, and the output pixel at the
+    // edge between two of them mixed from both in proportion (see Scaler).
+    sharp,
+    // The largest 4:3 picture whose rows are a whole number of output rows tall, nearest
+    // neighbour: bars on every side unless the output is a multiple of 200 rows tall.
+    integer,
+};
+
+// The picture's place in an output of `width` x `height` pixels. In integer mode an output
+// too small for one row per row gets the largest 4:3 fit instead.
+PixelRect pictureRect(int width, int height, ScaleMode mode = ScaleMode::sharp);
 
 // The window size that shows the picture at vertical scale `scale`, with no bars.
 PixelRect windowForScale(int scale);

@@ -71,31 +71,93 @@ Changes changedRects(const FrameChanges& changes) {
     return c;
 }
 
-void Scaler::layout(const PixelRect& picture) {
+namespace {
+
+// Each output pixel of `out` pixels that show `in` screen pixels: the screen pixel under its
+// centre (nearest), or the screen pixel at its start and how much of the output pixel the next
+// one covers (sharp, for out >= in: an output pixel then covers at most two).
+void mapAxis(int in, int out, bool sharp, std::vector<std::uint16_t>& source,
+             std::vector<std::uint8_t>& mix, std::vector<int>& first, std::vector<int>& end) {
+    const std::size_t n = static_cast<std::size_t>(std::max(out, 0));
+    source.assign(n, 0);
+    mix.assign(n, 0);
+    first.assign(static_cast<std::size_t>(in), 0);
+    end.assign(static_cast<std::size_t>(in), 0);
+    if (out <= 0) return;
+    if (!sharp || out < in) {
+        for (int i = 0; i < out; ++i)
+            source[i] = static_cast<std::uint16_t>((2LL * i + 1) * in / (2LL * out));
+        for (int v = 0; v < in; ++v) {
+            first[v] = static_cast<int>(std::lower_bound(source.begin(), source.end(), v) -
+                                        source.begin());
+            end[v] = static_cast<int>(std::lower_bound(source.begin(), source.end(), v + 1) -
+                                      source.begin());
+        }
+        return;
+    }
+    // In units of 1/out screen pixel, output pixel i covers [i * in, (i + 1) * in).
+    for (int i = 0; i < out; ++i) {
+        const long long a = static_cast<long long>(i) * in, b = a + in;
+        long long c = a / out;
+        const long long edge = (c + 1) * out;
+        long long m = b > edge ? ((b - edge) * 256 + in / 2) / in : 0;
+        if (m >= 256) { // next to nothing of c
+            ++c;
+            m = 0;
+        }
+        source[i] = static_cast<std::uint16_t>(c);
+        mix[i] = static_cast<std::uint8_t>(m);
+    }
+    for (int v = 0; v < in; ++v) {
+        first[v] = static_cast<int>(static_cast<long long>(v) * out / in);
+        end[v] = static_cast<int>((static_cast<long long>(v + 1) * out + in - 1) / in);
+    }
+}
+
+// a and b mixed, m/256 of b, each byte on its own and rounded: any layout of four 8-bit
+// channels.
+inline std::uint32_t mixColours(std::uint32_t a, std::uint32_t b, std::uint32_t m) {
+    const std::uint32_t k = 256 - m;
+    const std::uint32_t rb =
+        (((a & 0x00FF00FFu) * k + (b & 0x00FF00FFu) * m + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * k + ((b >> 8) & 0x00FF00FFu) * m + 0x00800080u) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+} // namespace
+
+void Scaler::layout(const PixelRect& picture, ScaleMode mode) {
     picture_ = picture;
-    sourceColumn_.resize(static_cast<std::size_t>(std::max(picture.w, 0)));
-    sourceRow_.resize(static_cast<std::size_t>(std::max(picture.h, 0)));
-    // Each output pixel shows the screen pixel under its centre.
-    for (int i = 0; i < picture.w; ++i) {
-        sourceColumn_[i] = static_cast<std::uint16_t>((2LL * i + 1) * kWidth / (2LL * picture.w));
-    }
-    for (int i = 0; i < picture.h; ++i) {
-        sourceRow_[i] = static_cast<std::uint16_t>((2LL * i + 1) * kHeight / (2LL * picture.h));
-    }
-    auto firsts = [](const std::vector<std::uint16_t>& map, int n, std::vector<int>& first) {
-        first.resize(static_cast<std::size_t>(n) + 1);
-        for (int v = 0; v <= n; ++v)
-            first[v] = static_cast<int>(std::lower_bound(map.begin(), map.end(), v) - map.begin());
-    };
-    firsts(sourceColumn_, kWidth, firstColumn_);
-    firsts(sourceRow_, kHeight, firstRow_);
+    mode_ = mode;
+    const bool sharp = mode == ScaleMode::sharp;
+    mapAxis(kWidth, picture.w, sharp, sourceColumn_, columnMix_, firstColumn_, endColumn_);
+    mapAxis(kHeight, picture.h, sharp, sourceRow_, rowMix_, firstRow_, endRow_);
+    mixed_ = std::any_of(columnMix_.begin(), columnMix_.end(), [](auto m) { return m != 0; });
+    upper_.assign(static_cast<std::size_t>(std::max(picture.w, 0)), 0);
+    lower_.assign(upper_.size(), 0);
 }
 
 PixelRect Scaler::outputOf(const ScreenRect& r) const {
-    if (firstColumn_.empty()) return {picture_.x, picture_.y, 0, 0};
-    const int ox0 = firstColumn_[r.x0], ox1 = firstColumn_[r.x1 + 1];
-    const int oy0 = firstRow_[r.y0], oy1 = firstRow_[r.y1 + 1];
+    if (firstColumn_.empty() || firstRow_.empty()) return {picture_.x, picture_.y, 0, 0};
+    const int ox0 = firstColumn_[r.x0], ox1 = endColumn_[r.x1];
+    const int oy0 = firstRow_[r.y0], oy1 = endRow_[r.y1];
     return {picture_.x + ox0, picture_.y + oy0, ox1 - ox0, oy1 - oy0};
+}
+
+void Scaler::drawLine(const std::uint8_t* src, const std::array<std::uint32_t, 256>& colours,
+                      int from, int count, std::uint32_t* dst) const {
+    const std::uint16_t* column = sourceColumn_.data() + from;
+    if (!mixed_) {
+        for (int i = 0; i < count; ++i) dst[i] = colours[src[column[i]]];
+        return;
+    }
+    const std::uint8_t* mix = columnMix_.data() + from;
+    for (int i = 0; i < count; ++i) {
+        const int c = column[i];
+        const std::uint32_t p = colours[src[c]];
+        dst[i] = mix[i] == 0 ? p : mixColours(p, colours[src[c + 1]], mix[i]);
+    }
 }
 
 void Scaler::draw(const FrameBuffer& frame, const std::array<std::uint32_t, 256>& colours,
@@ -103,19 +165,28 @@ void Scaler::draw(const FrameBuffer& frame, const std::array<std::uint32_t, 256>
     const PixelRect out = outputOf(r);
     if (out.w <= 0 || out.h <= 0) return;
     const std::size_t span = static_cast<std::size_t>(out.w) * 4;
-    int drawnRow = -1; // the source row of the output row above, already drawn
+    const int from = out.x - picture_.x;
+    int drawnRow = -1; // the source row of the output row above, already drawn unmixed
     for (int oy = out.y; oy < out.y + out.h; ++oy) {
-        const int sy = sourceRow_[oy - picture_.y];
+        const int i = oy - picture_.y;
+        const int sy = sourceRow_[i];
         std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(oy) * pitch + out.x * 4;
+        auto* dst = reinterpret_cast<std::uint32_t*>(row);
+        const std::uint32_t m = rowMix_[i];
+        if (m != 0) {
+            // An edge between two screen rows crosses this output row.
+            drawLine(frame.data() + sy * kWidth, colours, from, out.w, upper_.data());
+            drawLine(frame.data() + (sy + 1) * kWidth, colours, from, out.w, lower_.data());
+            for (int x = 0; x < out.w; ++x) dst[x] = mixColours(upper_[x], lower_[x], m);
+            drawnRow = -1;
+            continue;
+        }
         if (sy == drawnRow) {
             // Every screen row is several output rows tall: copy the one just drawn.
             std::memcpy(row, row - pitch, span);
             continue;
         }
-        const std::uint8_t* src = frame.data() + sy * kWidth;
-        auto* dst = reinterpret_cast<std::uint32_t*>(row);
-        const std::uint16_t* column = sourceColumn_.data() + (out.x - picture_.x);
-        for (int i = 0; i < out.w; ++i) dst[i] = colours[src[column[i]]];
+        drawLine(frame.data() + sy * kWidth, colours, from, out.w, dst);
         drawnRow = sy;
     }
 }

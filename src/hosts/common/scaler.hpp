@@ -1,7 +1,15 @@
 #pragma once
-// Draws the 320 x 200 frame into the window's pixels, nearest neighbour, and only where it
-// changed: a running game changes a few digits, the hourglass and the pointer per frame, so
-// redrawing only those keeps a window without a graphics processor cheap as well.
+// Draws the 320 x 200 frame into the window's pixels, and only where it changed: a running
+// game changes a few digits, the hourglass and the pointer per frame, so redrawing only those
+// keeps a window without a graphics processor cheap as well.
+//
+// Sharp (the default): a picture pixel spans 3.33 output pixels across in a 1067-pixel-wide
+// picture; nearest neighbour would make its columns 3 or 4 pixels wide, and every one-pixel
+// line would wobble. Instead each output pixel takes the picture pixels it covers in proportion
+// to how much of it each covers: whole output pixels inside a picture pixel, and a mix only in
+// the one output pixel that an edge between two crosses. Every column is as wide as every other
+// and every row as tall, and no edge is blurred over more than one pixel. Integer mode keeps the
+// nearest picture pixel for each output pixel.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -31,8 +39,9 @@ Changes changedRects(const FrameChanges& changes);
 
 class Scaler {
   public:
-    // The picture's place in an output of `width` x `height` pixels.
-    void layout(const PixelRect& picture);
+    // The picture's place in the output, as pictureRect gives it for `mode`.
+    void layout(const PixelRect& picture, ScaleMode mode = ScaleMode::sharp);
+    ScaleMode mode() const { return mode_; }
     const PixelRect& picture() const { return picture_; }
 
     // The output pixels that show screen rectangle `r`.
@@ -44,13 +53,24 @@ class Scaler {
               const ScreenRect& r, std::uint8_t* pixels, int pitch) const;
 
   private:
+    void drawLine(const std::uint8_t* src, const std::array<std::uint32_t, 256>& colours,
+                  int from, int count, std::uint32_t* dst) const;
+
     PixelRect picture_;
-    std::vector<std::uint16_t> sourceColumn_; // for each output column of the picture
-    std::vector<std::uint16_t> sourceRow_;    // for each output row of the picture
-    // For each screen column (row), and one past the last: the first output column (row)
-    // that shows it or one to its right (below).
-    std::vector<int> firstColumn_;
-    std::vector<int> firstRow_;
+    ScaleMode mode_ = ScaleMode::sharp;
+    // For each output column (row) of the picture: the screen column (row) it shows, and in
+    // 256ths how much of it the next one covers (0: none, the output pixel is inside one).
+    std::vector<std::uint16_t> sourceColumn_;
+    std::vector<std::uint16_t> sourceRow_;
+    std::vector<std::uint8_t> columnMix_;
+    std::vector<std::uint8_t> rowMix_;
+    bool mixed_ = false; // some output pixel mixes two picture pixels
+    // For each screen column (row): the first output column (row) that shows any of it, and
+    // one past the last.
+    std::vector<int> firstColumn_, endColumn_;
+    std::vector<int> firstRow_, endRow_;
+    // Two screen rows scaled across, for the output rows that mix them.
+    mutable std::vector<std::uint32_t> upper_, lower_;
 };
 
 } // namespace blockshift::platform::sdl

@@ -35,6 +35,7 @@ struct WindowOptions {
     std::string appId{};
     std::vector<WindowIcon> icons{}; // every size a dock may pick from
     std::string hint{};              // said in the title until the controls card is opened
+    ScaleMode scale = ScaleMode::sharp;
 };
 
 // The window as it is now, to open it again the same way.
@@ -70,8 +71,9 @@ class SdlHost final : public Host {
     FileSystem& fileSystem() override; // replaces save files durably (synced)
 
     // --- For tests and the benchmark.
-    // Where the picture lies, in the window's pixels.
+    // Where the picture lies, in the window's pixels, and how it is scaled there.
     PixelRect picture() const;
+    ScaleMode scaleMode() const;
     // The window's pixels as the last present left them, read back through a renderer on
     // them: width * height pixels, 0xRRGGBB.
     std::vector<std::uint32_t> readBack(int& width, int& height);

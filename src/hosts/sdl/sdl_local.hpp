@@ -70,6 +70,7 @@ struct SdlHost::Impl {
     PadToEvents padOut;
     std::uint16_t padHeld = 0;
     Scaler scaler;
+    ScaleMode scale = ScaleMode::sharp;
     FrameBuffer frame{};  // what the window shows
     DacPalette palette{}; // in which colours
     std::array<std::uint32_t, 256> colours{};

@@ -14,6 +14,18 @@
 
 namespace blockshift::platform::sdl {
 
+namespace {
+
+// The scaler mixes the bytes of two pixels one by one: the surface takes its words as they are
+// when each of its channels is a whole byte.
+bool bytewise(const SDL_PixelFormat& f) {
+    return f.BytesPerPixel == 4 && f.Rloss == 0 && f.Gloss == 0 && f.Bloss == 0 &&
+           f.Rshift % 8 == 0 && f.Gshift % 8 == 0 && f.Bshift % 8 == 0 &&
+           (f.Amask == 0 || (f.Aloss == 0 && f.Ashift % 8 == 0));
+}
+
+} // namespace
+
 void SdlHost::Impl::dropSurface() {
     if (reader) SDL_DestroyRenderer(reader);
     reader = nullptr;
@@ -31,7 +43,7 @@ bool SdlHost::Impl::ensureSurface() {
         if (x->resize(w, h)) {
             outputW = w;
             outputH = h;
-            scaler.layout(pictureRect(outputW, outputH));
+            scaler.layout(pictureRect(outputW, outputH, scale), scale);
             redrawAll = true;
             return true;
         }
@@ -45,8 +57,8 @@ bool SdlHost::Impl::ensureSurface() {
         surface = now;
         outputW = surface->w;
         outputH = surface->h;
-        scaler.layout(pictureRect(outputW, outputH));
-        if (surface->format->BytesPerPixel != 4) {
+        scaler.layout(pictureRect(outputW, outputH, scale), scale);
+        if (!bytewise(*surface->format)) {
             staging.assign(static_cast<std::size_t>(outputW) * outputH * 4, 0);
         }
         redrawAll = true;
@@ -55,7 +67,7 @@ bool SdlHost::Impl::ensureSurface() {
 }
 
 void SdlHost::Impl::mapColours() {
-    const bool direct = !x && surface->format->BytesPerPixel == 4;
+    const bool direct = !x && bytewise(*surface->format);
     for (int i = 0; i < 256; ++i) {
         const Uint8 r = dacLevelTo8Bit(palette[3 * i]), g = dacLevelTo8Bit(palette[3 * i + 1]),
                     b = dacLevelTo8Bit(palette[3 * i + 2]);
@@ -69,7 +81,7 @@ void SdlHost::Impl::drawRect(const ScreenRect& r) {
         scaler.draw(frame, colours, r, x->pixels(), x->pitch());
         return;
     }
-    if (surface->format->BytesPerPixel == 4) {
+    if (bytewise(*surface->format)) {
         scaler.draw(frame, colours, r, static_cast<std::uint8_t*>(surface->pixels),
                     surface->pitch);
         return;
@@ -218,6 +230,10 @@ void SdlHost::present(const Frame& frame) {
 
 PixelRect SdlHost::picture() const {
     return impl_->scaler.picture();
+}
+
+ScaleMode SdlHost::scaleMode() const {
+    return impl_->scale;
 }
 
 std::vector<std::uint32_t> SdlHost::readBack(int& width, int& height) {

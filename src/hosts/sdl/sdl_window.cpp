@@ -28,7 +28,7 @@ void SdlHost::Impl::updateLayout() {
     windowH = std::max(windowH, 1);
     outputW = windowW;
     outputH = windowH;
-    scaler.layout(pictureRect(outputW, outputH));
+    scaler.layout(pictureRect(outputW, outputH, scale), scale);
 }
 
 void SdlHost::Impl::toggleFullScreen() {
@@ -112,6 +112,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOption
         y = *options.y;
     }
     impl->title.hint(options.hint);
+    impl->scale = options.scale;
     impl->shownTitle = impl->title.at(0);
     impl->window =
         SDL_CreateWindow(impl->shownTitle.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | full);

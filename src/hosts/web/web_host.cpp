@@ -63,7 +63,7 @@ EM_JS(void, js_want_text, (int open), { Module.blockshiftPage.wantText(!!open); 
 // least 90 % of its height, as on a monitor; a phone's narrow screen takes it all, with rows
 // of two heights.
 PixelRect placePicture(int w, int h) {
-    const PixelRect sharp = pictureRect(w, h);
+    const PixelRect sharp = pictureRect(w, h, ScaleMode::integer);
     const int whole = std::min(h, 3 * w / 4);
     if (sharp.h * 10 >= whole * 9 || whole < 1) return sharp;
     const int pw = std::min(w, (4 * whole + 1) / 3);
