@@ -142,6 +142,15 @@ TEST_F(SceneTest, BandMoveOnRowSevenOfLevelTwoSlidesRowsFiveToEight) {
     EXPECT_EQ(after.number("gamePhase"), kRunning);
 }
 
+TEST_F(SceneTest, AnUnlistedKeyAfterAShiftedOneRewritesTheShiftFlagsItIsReadWith) {
+    play("f10_after_shift.run");
+    const State start("start.json"), after("after.json");
+    // Right, then Left on row 7 alone: the board as it was, two single moves.
+    EXPECT_EQ(after.number("moveCount"), 2);
+    EXPECT_EQ(after.board("currentBoard"), start.board("currentBoard"));
+    EXPECT_EQ(after.number("gamePhase"), kRunning);
+}
+
 TEST_F(SceneTest, PauseAndResumeRestoreTheScreen) {
     play("pause.run");
     const FrameBuffer paused = frame("paused.raw");

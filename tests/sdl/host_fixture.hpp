@@ -25,6 +25,7 @@ struct Recorder : HostEvents {
     std::vector<std::uint8_t> shifts;
     std::vector<std::pair<int, int>> moves;
     std::vector<std::uint8_t> buttons;
+    std::vector<bool> freezes;
     int ctrlBreaks = 0;
     int quits = 0;
 
@@ -34,6 +35,7 @@ struct Recorder : HostEvents {
     void onMouseButtons(std::uint8_t b) override { buttons.push_back(b); }
     void onCtrlBreak() override { ++ctrlBreaks; }
     void onQuit() override { ++quits; }
+    void onFreeze(bool f) override { freezes.push_back(f); }
 };
 
 inline std::unique_ptr<SdlHost> openHost(int width, int height,

@@ -145,9 +145,8 @@ TEST_F(Keyboard, EveryKeyTheGameUsesGivesItsScanAndCharacterCodes) {
          {key(SDL_SCANCODE_A, 'a'), text("a"), again(SDL_SCANCODE_A, 'a'), text("a"),
           key(SDL_SCANCODE_UP, SDLK_UP), again(SDL_SCANCODE_UP, SDLK_UP)},
          {K{0x1E, 'a'}, K{0x1E, 'a'}, K{0x48, 0}, K{0x48, 0}}},
-        {"F10, F11 and Alt+Enter stay with the host",
-         {key(SDL_SCANCODE_F10, SDLK_F10), key(SDL_SCANCODE_F10, SDLK_F10),
-          key(SDL_SCANCODE_F11, SDLK_F11), key(SDL_SCANCODE_F11, SDLK_F11),
+        {"F11 and Alt+Enter stay with the host",
+         {key(SDL_SCANCODE_F11, SDLK_F11), key(SDL_SCANCODE_F11, SDLK_F11),
           key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT),
           key(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT)},
          {}},
@@ -184,6 +183,25 @@ TEST_F(Keyboard, ShiftFlagsFollowTheModifiersInOrderWithTheKeys) {
          release(SDL_SCANCODE_RALT, SDLK_RALT, KMOD_NUM | KMOD_CAPS)});
     EXPECT_EQ(rec.shifts, (std::vector<std::uint8_t>{0x02, 0x03, 0x01, 0x05, 0x0D, 0x60}));
     EXPECT_EQ(show(rec.keys), show({KeyStroke{0x48, 0}}));
+}
+
+// F10 is a keystroke of the PC's, which the game takes with the shift flags of its moment, and
+// also the card's key: the card holds the PC still, and what closes it is its own.
+TEST_F(Keyboard, F10ReachesTheGameWithItsShiftFlagsAndTheCardTakesWhatFollows) {
+    run({key(SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT), release(SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT),
+         release(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0), key(SDL_SCANCODE_F10, SDLK_F10, 0),
+         again(SDL_SCANCODE_F10, SDLK_F10, 0), key(SDL_SCANCODE_A, 'a', KMOD_LSHIFT), text("A")});
+    EXPECT_EQ(show(rec.keys), show({KeyStroke{0x48, 0}, KeyStroke{0x44, 0}}));
+    EXPECT_EQ(rec.shifts.back(), 0) << "F10 came without Shift";
+    EXPECT_EQ(rec.freezes, (std::vector<bool>{true, false})) << "opened by F10, closed by A";
+    // The letter that closed the card typed nothing; the next pump tells the flags again.
+    const std::size_t shifts = rec.shifts.size();
+    host->pump(rec);
+    EXPECT_TRUE(rec.keys.size() == 2u);
+    EXPECT_GE(rec.shifts.size(), shifts);
+    rec = {};
+    run({key(SDL_SCANCODE_A, 'a'), text("a")});
+    EXPECT_EQ(show(rec.keys), show({KeyStroke{0x1E, 'a'}}));
 }
 
 TEST_F(Keyboard, CtrlPauseIsCtrlBreakAndNoKeystroke) {

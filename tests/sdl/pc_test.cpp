@@ -1,6 +1,7 @@
 // The desktop host under the PC model: what the game sees through the BIOS keyboard, the mouse
 // driver, the interrupt vectors and the screen.
 #include <chrono>
+#include <thread>
 
 #include "host_fixture.hpp"
 #include "hosts/posix/png_io.hpp"
@@ -63,6 +64,42 @@ TEST_F(OnPc, AQuickShiftAndCursorKeyStillReadsShiftWithTheKeystroke) {
     handOver();
     EXPECT_EQ(pc->shiftFlags() & 3, 0) << "let go at the next hand-over";
     EXPECT_EQ(pc->readKey(), (KeyStroke{0x50, 0}));
+}
+
+// Five seconds under the card: the PC's clock stands still (no tick, no refresh), F10 is in the
+// BIOS buffer and the Esc that closed the card is not, and the game goes on where it stood.
+TEST_F(OnPc, TheCardHoldsThePcStillAndEscClosesItWithoutReachingTheGame) {
+    open(640, 400);
+    for (int i = 0; i < 20; ++i) pc->waitRetrace();
+    pushKey(true, SDL_SCANCODE_F10, SDLK_F10, 0);
+    pushKey(false, SDL_SCANCODE_F10, SDLK_F10, 0);
+    std::thread player([] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e); // SDL's queue is safe from any thread
+    });
+    const std::uint64_t ticks = pc->ticks(), refreshes = pc->refreshes();
+    const auto start = std::chrono::steady_clock::now();
+    // The pump that takes F10 holds the PC; it waits on the host until Esc lets it go on.
+    while (!pc->frozen()) pc->idle();
+    const std::uint64_t ticksHeld = pc->ticks(), refreshesHeld = pc->refreshes();
+    while (pc->frozen() || std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        pc->idle();
+    player.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Held within a refresh of F10, and not a tick or a refresh more after five seconds.
+    EXPECT_LE(refreshesHeld - refreshes, 2u);
+    EXPECT_LE(ticksHeld - ticks, 1u);
+    EXPECT_LE(pc->ticks() - ticksHeld, 1u);
+    EXPECT_LE(pc->refreshes() - refreshesHeld, 2u);
+    EXPECT_EQ(takeKeys(), (std::vector<KeyStroke>{{0x44, 0}}));
+    // And the PC runs on.
+    for (int i = 0; i < 10; ++i) pc->waitRetrace();
+    EXPECT_EQ(pc->refreshes() - refreshesHeld >= 10, true);
 }
 
 TEST_F(OnPc, TheMouseDriverGetsLetterboxedPositionsClampedToItsRanges) {

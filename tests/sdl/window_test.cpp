@@ -215,18 +215,27 @@ TEST(Window, TheControlsCardIsTheHostsAlone) {
     const FrameBuffer frame = pattern();
     present(frame, dac);
 
+    // The PC presents nothing while the card holds it: the host shows the card itself.
     FrameBuffer withCard = frame;
     HelpCard card;
     card.turn(withCard);
     pressKey(*host, rec, SDL_SCANCODE_F10, SDLK_F10);
-    present(frame, dac);
     expectShows(*host, withCard, dac);
-    EXPECT_TRUE(rec.keys.empty()) << "the game sees no F10";
+    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x44, 0}})) << "F10 is the game's keystroke too";
+    EXPECT_EQ(rec.freezes, (std::vector<bool>{true}));
     EXPECT_EQ(host->title(), "blockshift") << "the hint has done its work";
 
     card.turn(withCard);
     pressKey(*host, rec, SDL_SCANCODE_F10, SDLK_F10);
-    present(frame, dac);
+    expectShows(*host, withCard, dac);
+    EXPECT_EQ(rec.keys.size(), 1u) << "the card's own key while it is up";
+
+    // Covered and shown again, the window gets the card back from the host alone.
+    SDL_Window* window = SDL_GetWindowFromID(host->windowId());
+    SDL_HideWindow(window);
+    settle(*host, rec);
+    SDL_ShowWindow(window);
+    settle(*host, rec);
     expectShows(*host, withCard, dac);
 
     // A screenshot is of the game's picture: the card is the host's alone.
@@ -236,11 +245,30 @@ TEST(Window, TheControlsCardIsTheHostsAlone) {
     ASSERT_EQ(readIndexedPng(dir / "shot.png", shot), "");
     EXPECT_TRUE(std::equal(shot.pixels.begin(), shot.pixels.end(), frame.begin(), frame.end()));
 
-    // A key for the game takes the card away and reaches the game as ever.
-    pressKey(*host, rec, SDL_SCANCODE_SPACE, SDLK_SPACE);
-    present(frame, dac);
+    // Esc, Space, any key or a click takes the card away and is the card's alone: Esc would
+    // stop a game, Space start one. The game's picture is back at once.
+    rec = {};
+    pressKey(*host, rec, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
     expectShows(*host, frame, dac);
-    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x39, ' '}}));
+    EXPECT_TRUE(rec.keys.empty());
+    EXPECT_EQ(rec.freezes, (std::vector<bool>{false}));
+    rec = {};
+    pressKey(*host, rec, SDL_SCANCODE_F10, SDLK_F10);
+    pressKey(*host, rec, SDL_SCANCODE_SPACE, SDLK_SPACE);
+    expectShows(*host, frame, dac);
+    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x44, 0}}));
+    EXPECT_EQ(rec.freezes, (std::vector<bool>{true, false}));
+    rec = {};
+    pressKey(*host, rec, SDL_SCANCODE_F10, SDLK_F10);
+    pushButton(true, SDL_BUTTON_LEFT, 300, 200);
+    pushButton(false, SDL_BUTTON_LEFT, 300, 200);
+    host->pump(rec);
+    expectShows(*host, frame, dac);
+    EXPECT_TRUE(rec.buttons.empty()) << "the click that closed the card";
+    EXPECT_EQ(rec.freezes, (std::vector<bool>{true, false}));
+    // Then keys are the game's again.
+    pressKey(*host, rec, SDL_SCANCODE_SPACE, SDLK_SPACE);
+    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x44, 0}, {0x39, ' '}}));
 }
 
 // Xlib's default is to end the process, status 1, at the first refused request on the window.

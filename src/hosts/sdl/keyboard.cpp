@@ -117,21 +117,27 @@ void KeyTranslator::keyUp(const SDL_KeyboardEvent& key, HostEvents& sink) {
     reportShift(key.keysym.mod, sink);
 }
 
-HostKey KeyTranslator::keyDown(const SDL_KeyboardEvent& key, HostEvents& sink) {
+HostKey KeyTranslator::keyDown(const SDL_KeyboardEvent& key, HostEvents& sink, bool toGame) {
     const std::uint16_t mod = key.keysym.mod;
     const SDL_Scancode code = key.keysym.scancode;
-    reportShift(mod, sink);
     pending_.reset();
     swallowText_ = false;
 
     const bool alt = mod & KMOD_ALT;
     const bool repeat = key.repeat != 0;
-    if (code == SDL_SCANCODE_F11 ||
-        (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
-        return repeat ? HostKey::none : HostKey::toggleFullScreen;
+    const bool fullScreen = code == SDL_SCANCODE_F11 ||
+                            (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER));
+    const HostKey host = repeat                         ? HostKey::none
+                         : fullScreen                   ? HostKey::toggleFullScreen
+                         : code == SDL_SCANCODE_F12     ? HostKey::screenshot
+                         : code == SDL_SCANCODE_F10     ? HostKey::help
+                                                        : HostKey::none;
+    if (!toGame) {
+        swallowText_ = true; // the text the key types is not the game's either
+        return host;
     }
-    if (code == SDL_SCANCODE_F12) return repeat ? HostKey::none : HostKey::screenshot;
-    if (code == SDL_SCANCODE_F10) return repeat ? HostKey::none : HostKey::help;
+    reportShift(mod, sink);
+    if (fullScreen || code == SDL_SCANCODE_F12) return host;
     if (code == SDL_SCANCODE_PAUSE) {
         // Pause on its own halts a real PC until the next key; here it does nothing.
         if ((mod & KMOD_CTRL) && !repeat) sink.onCtrlBreak();
@@ -139,7 +145,7 @@ HostKey KeyTranslator::keyDown(const SDL_KeyboardEvent& key, HostEvents& sink) {
     }
 
     const BiosKey* k = biosKeyOf(pcKeyOf(code));
-    if (k == nullptr) return HostKey::none;
+    if (k == nullptr) return host;
 
     // Right Alt is AltGr on most layouts, where it types characters: those come as text.
     const bool altGr = mod & (KMOD_RALT | KMOD_MODE);
@@ -168,7 +174,7 @@ HostKey KeyTranslator::keyDown(const SDL_KeyboardEvent& key, HostEvents& sink) {
     if (word != 0) {
         deliver({static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word)}, sink);
     }
-    return HostKey::none;
+    return host;
 }
 
 void KeyTranslator::textInput(const char* utf8, HostEvents& sink) {

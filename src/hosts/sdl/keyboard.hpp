@@ -17,13 +17,16 @@ namespace blockshift::platform::sdl {
 // 5 Num Lock, 6 Caps Lock.
 std::uint8_t biosShiftFlags(std::uint16_t sdlMod);
 
-// Keys the host keeps for itself; the game never sees them. F10 shows the controls card: the
-// game reads no F10, and no text entry of the game takes one.
+// Keys the host acts on. F11, Alt+Enter and F12 are the host's alone; F10 shows the controls
+// card and reaches the game too, as on a PC, where it is a keystroke like any other: the game
+// takes it and the shift flags with it, and does nothing else with it.
 enum class HostKey { none, toggleFullScreen, screenshot, help };
 
 class KeyTranslator {
   public:
-    HostKey keyDown(const SDL_KeyboardEvent& key, HostEvents& sink);
+    // `toGame` false: the key is the host's (the controls card is up), and nothing of it, nor
+    // its text, reaches the game.
+    HostKey keyDown(const SDL_KeyboardEvent& key, HostEvents& sink, bool toGame = true);
     void keyUp(const SDL_KeyboardEvent& key, HostEvents& sink);
     void textInput(const char* utf8, HostEvents& sink);
     // After the window regains the focus, keys may have changed while it had none.

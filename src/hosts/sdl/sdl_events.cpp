@@ -59,14 +59,54 @@ void SdlHost::Impl::reportQuit(HostEvents& sink) {
     }
 }
 
-void SdlHost::Impl::handle(const SDL_Event& e, SdlHost& host, HostEvents& sink) {
+void SdlHost::Impl::takeEvents(std::uint64_t at) {
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        Arrived a{at, e, false};
+        if (e.type == SDL_SYSWMEVENT) {
+            // The message lives in SDL's queue only until the next pump: looked at now.
+            if (!e.syswm.msg || !connection->destroyedBy(*e.syswm.msg)) continue;
+            a.destroyed = true;
+            a.event.syswm.msg = nullptr;
+        }
+        arrived.push_back(a);
+    }
+}
+
+void SdlHost::Impl::readConnection(std::uint64_t at) {
+    SDL_PumpEvents();
+    lastUpkeep = at;
+    takeEvents(at);
+}
+
+void SdlHost::Impl::resend(HostEvents& sink) {
+    keys.resync(static_cast<std::uint16_t>(SDL_GetModState()), sink);
+    int wx = 0, wy = 0;
+    const Uint32 held = SDL_GetMouseState(&wx, &wy);
+    if (SDL_GetMouseFocus() == window) {
+        mouseKnown = false;
+        mouseAt(wx, wy, sink);
+    }
+    const std::uint8_t now = ((held & SDL_BUTTON_LMASK) ? 0x01 : 0) |
+                             ((held & SDL_BUTTON_RMASK) ? 0x02 : 0) |
+                             ((held & SDL_BUTTON_MMASK) ? 0x04 : 0);
+    if (now != buttons) {
+        buttons = now;
+        sink.onMouseButtons(buttons);
+    }
+}
+
+void SdlHost::Impl::handle(const Arrived& a, SdlHost& host, HostEvents& sink) {
+    const SDL_Event& e = a.event;
+    // While the card is up the PC stands still and nothing reaches the game.
+    const bool card = help.visible();
     switch (e.type) {
     case SDL_QUIT:
         reportQuit(sink);
         break;
     case SDL_SYSWMEVENT:
         // Destroyed by another client of the display: as if the player had closed it.
-        if (e.syswm.msg && connection->destroyedBy(*e.syswm.msg)) {
+        if (a.destroyed) {
             lost = true;
             reportQuit(sink);
         }
@@ -74,7 +114,7 @@ void SdlHost::Impl::handle(const SDL_Event& e, SdlHost& host, HostEvents& sink) 
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            keys.resync(static_cast<std::uint16_t>(SDL_GetModState()), sink);
+            if (!card) keys.resync(static_cast<std::uint16_t>(SDL_GetModState()), sink);
             break;
         case SDL_WINDOWEVENT_LEAVE:
             if (cursorHidden) {
@@ -97,7 +137,9 @@ void SdlHost::Impl::handle(const SDL_Event& e, SdlHost& host, HostEvents& sink) 
         }
         break;
     case SDL_KEYDOWN:
-        switch (keys.keyDown(e.key, sink)) {
+        // F10 reaches the game before the card holds the PC; a key that closes the card is
+        // the card's.
+        switch (keys.keyDown(e.key, sink, !card)) {
         case HostKey::toggleFullScreen:
             toggleFullScreen();
             break;
@@ -105,28 +147,31 @@ void SdlHost::Impl::handle(const SDL_Event& e, SdlHost& host, HostEvents& sink) 
             host.saveScreenshot();
             break;
         case HostKey::help:
-            turnHelp();
+            turnHelp(sink);
             break;
         case HostKey::none:
-            if (e.key.repeat == 0) closeHelp();
+            if (card && e.key.repeat == 0) closeHelp(sink);
             break;
         }
         break;
     case SDL_KEYUP:
-        keys.keyUp(e.key, sink);
+        if (!card) keys.keyUp(e.key, sink);
         break;
     case SDL_TEXTINPUT:
-        keys.textInput(e.text.text, sink);
+        if (!card) keys.textInput(e.text.text, sink);
         break;
     case SDL_MOUSEMOTION:
-        mouseAt(e.motion.x, e.motion.y, sink);
+        if (!card) mouseAt(e.motion.x, e.motion.y, sink);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        closeHelp();
-        mouseButton(e.button, sink);
+        if (card) {
+            closeHelp(sink);
+        } else {
+            mouseButton(e.button, sink);
+        }
         break;
     case SDL_MOUSEBUTTONUP:
-        mouseButton(e.button, sink);
+        if (!card) mouseButton(e.button, sink);
         break;
     case SDL_CONTROLLERDEVICEADDED:
         controllerAdded(e.cdevice.which);
@@ -145,13 +190,37 @@ void SdlHost::Impl::handle(const SDL_Event& e, SdlHost& host, HostEvents& sink) 
     }
 }
 
-// One wake-up for each due item, at its time: what the window system sends meanwhile waits
-// on the connection for the pump that follows.
+// One wake-up for each due item, at its time, and one for each burst of input: what the window
+// system sends is read as it comes, so that it carries the time it came. SDL's own timestamps
+// are taken when SDL reads the connection, which without this would be at the next pump, and
+// a pump after a tick's time cannot tell input that came before the tick from input after it.
+// The upload's completions wake it too, and are dropped.
 void SdlHost::sleepUntil(std::uint64_t when) {
-    const timespec until{static_cast<time_t>(when / 1'000'000'000u),
-                         static_cast<long>(when % 1'000'000'000u)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    Impl& m = *impl_;
+    // What SDL queued itself (a test's pushed events) came before the sleep.
+    m.takeEvents(now());
+    const int fd = m.connection->fd();
+    for (int wakes = 0;; ++wakes) {
+        const std::uint64_t t = now();
+        if (t >= when) return;
+        if (fd < 0 || wakes > 1000) {
+            // No connection to watch (or one that stays readable): what comes is taken at the
+            // next pump.
+            const timespec until{static_cast<time_t>(when / 1'000'000'000u),
+                                 static_cast<long>(when % 1'000'000'000u)};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+            }
+            return;
+        }
+        const timespec wait{static_cast<time_t>((when - t) / 1'000'000'000u),
+                            static_cast<long>((when - t) % 1'000'000'000u)};
+        pollfd p{fd, POLLIN, 0};
+        if (ppoll(&p, 1, &wait, nullptr) > 0 && m.hasInput()) m.readConnection(now());
     }
+}
+
+void SdlHost::pumpOnlyBefore(std::uint64_t when) {
+    impl_->handOverBefore = when;
 }
 
 bool SdlHost::wakesOnInput() const {
@@ -167,9 +236,14 @@ bool SdlHost::sleepUntilInput(std::uint64_t when) {
         when = std::min(when, now() + kControllerPoll);
         if (const auto repeat = m.pad.nextRepeat()) when = std::min(when, *repeat);
     }
+    m.takeEvents(now());
     const int fd = m.connection->fd();
     for (;;) {
-        if (m.hasInput() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        if (m.hasInput()) {
+            m.readConnection(now());
+            return true;
+        }
+        if (!m.arrived.empty() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
         const std::uint64_t t = now();
         if (fd < 0 || t >= when) {
             sleepUntil(when);
@@ -191,19 +265,35 @@ bool SdlHost::sleepUntilInput(std::uint64_t when) {
 void SdlHost::pump(HostEvents& sink) {
     Impl& m = *impl_;
     const std::uint64_t t = now();
+    const std::uint64_t before =
+        std::exchange(m.handOverBefore, std::numeric_limits<std::uint64_t>::max());
     if (m.hasInput() || !m.controllers.empty() || t - m.lastUpkeep >= kUpkeepInterval) {
-        SDL_PumpEvents();
-        m.lastUpkeep = t;
+        m.readConnection(t);
         m.updateTitle(t);
+    } else {
+        // Events SDL queued itself (a window change it made, an event pushed by a test) come
+        // without the connection.
+        m.takeEvents(t);
     }
     m.keys.refresh(sink);
     m.padOut.pump(sink);
     m.pad.refresh(t, m.padOut);
-    // Events SDL queued itself (a window change it made, an event pushed by a test) come
-    // without the connection.
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        m.handle(e, *this, sink);
+    if (m.resendInput && !m.help.visible()) {
+        m.resendInput = false;
+        m.resend(sink);
+    }
+    while (!m.arrived.empty() && m.arrived.front().at < before) {
+        const Impl::Arrived a = m.arrived.front();
+        m.arrived.pop_front();
+        const bool card = m.help.visible();
+        m.handle(a, *this, sink);
+        // The pump that lets the PC go on is its last while held, outside any recording: what
+        // came after the card closed waits for the next, which is the game's.
+        if (card && !m.help.visible()) break;
+    }
+    if (std::exchange(m.ownPicture, false) || (m.help.visible() && m.repaint) ||
+        (m.help.visible() && m.redrawAll)) {
+        if (!m.obscured() && m.ensureSurface()) m.show({});
     }
     if (m.connection->lost()) {
         m.lost = true;
@@ -260,11 +350,11 @@ void SdlHost::Impl::padChanged(HostEvents& sink) {
             void key(KeyStroke, std::uint8_t) override {}
         } nowhere;
         pad.update(held, monotonicNow(), nowhere);
-        closeHelp();
+        closeHelp(sink);
         return;
     }
     padOut.use(sink);
-    if (pad.update(held, monotonicNow(), padOut) == Gamepad::Action::card) turnHelp();
+    if (pad.update(held, monotonicNow(), padOut) == Gamepad::Action::card) turnHelp(sink);
 }
 
 } // namespace blockshift::platform::sdl

@@ -65,6 +65,7 @@ class SdlHost final : public Host {
     bool wakesOnInput() const override;
     bool sleepUntilInput(std::uint64_t when) override;
     void pump(HostEvents& sink) override;
+    void pumpOnlyBefore(std::uint64_t when) override;
     bool hasMouse() const override { return true; }
     void present(const Frame& frame) override;
     std::filesystem::path directory() const override;

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,6 +63,23 @@ struct SdlHost::Impl {
     std::optional<DisplayConnection> connection;
     std::uint64_t lastUpkeep = 0;
     std::uint64_t createdAt = monotonicNow();
+
+    // What the window system sent, with the time it came (the monotonic clock when the
+    // connection was found readable: a sleep watches it), for the pumps to hand over in turn.
+    struct Arrived {
+        std::uint64_t at = 0;
+        SDL_Event event{};
+        bool destroyed = false; // an SDL_SYSWMEVENT that says the window is gone
+    };
+    std::deque<Arrived> arrived;
+    // The next pump hands over only what came before this (Host::pumpOnlyBefore).
+    std::uint64_t handOverBefore = std::numeric_limits<std::uint64_t>::max();
+    // The card held the PC still: the next pump tells it the shift flags and the mouse again,
+    // since the PC dropped what changed meanwhile.
+    bool resendInput = false;
+    // The card was opened, turned or closed in this pump: the window shows it (or the game's
+    // picture again) at once, since the PC presents nothing while it is held.
+    bool ownPicture = false;
 
     KeyTranslator keys;
     // Every game controller plugged in, as one pad; their events do not come on the display's
@@ -121,10 +140,16 @@ struct SdlHost::Impl {
     void mouseButton(const SDL_MouseButtonEvent& b, HostEvents& sink);
     void reportQuit(HostEvents& sink);
     void updateTitle(std::uint64_t now);
-    void turnHelp();
-    // The card hides what the game does next: a key or a click for the game takes it away.
-    void closeHelp();
-    void handle(const SDL_Event& e, SdlHost& host, HostEvents& sink);
+    // The card's key (F10, or a controller's Back): the first page, the next, then closed. The
+    // PC stands still while the card is up: the card hides what the game would do.
+    void turnHelp(HostEvents& sink);
+    // Any other key or a click closes the card, and is the card's alone.
+    void closeHelp(HostEvents& sink);
+    void resend(HostEvents& sink);
+    // SDL's queue into `arrived`, as come at `at`; with reading the connection first.
+    void takeEvents(std::uint64_t at);
+    void readConnection(std::uint64_t at);
+    void handle(const Arrived& a, SdlHost& host, HostEvents& sink);
     void controllerAdded(int deviceIndex);
     void controllerRemoved(SDL_JoystickID id);
     // The controllers' buttons and sticks as they are now, handed to the pad.

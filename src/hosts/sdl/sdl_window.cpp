@@ -51,17 +51,28 @@ void SdlHost::Impl::updateTitle(std::uint64_t now) {
     SDL_SetWindowTitle(window, shownTitle.c_str());
 }
 
-void SdlHost::Impl::turnHelp() {
+void SdlHost::Impl::turnHelp(HostEvents& sink) {
+    const bool was = help.visible();
     help.turn(frame);
     title.hint({}); // the player has found it
     updateTitle(monotonicNow());
     redrawAll = true;
+    ownPicture = true;
+    if (!was) {
+        sink.onFreeze(true);
+    } else if (!help.visible()) {
+        sink.onFreeze(false);
+        resendInput = true;
+    }
 }
 
-void SdlHost::Impl::closeHelp() {
+void SdlHost::Impl::closeHelp(HostEvents& sink) {
     if (!help.visible()) return;
     help.close(frame);
     redrawAll = true;
+    ownPicture = true;
+    sink.onFreeze(false);
+    resendInput = true;
 }
 
 bool SdlHost::findDisplay(std::string& reason) {
