@@ -1,9 +1,14 @@
 #pragma once
 // A headless host whose input comes at given times on its clock, as on a real-time host, and
-// which can wait for that input (wakes = true) or only sleep to a time (wakes = false).
+// which can wait for that input (wakes = true) or only sleep to a time (wakes = false). It keeps
+// each input's time, as the desktop does, and a pump hands over only what came before the time
+// pumpOnlyBefore gave.
 #include <cstdint>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "hosts/headless/headless_host.hpp"
@@ -34,8 +39,12 @@ class ClockHost : public platform::HeadlessHost {
         sleepUntil(when);
         return false;
     }
+    void pumpOnlyBefore(std::uint64_t when) override { before_ = when; }
     void pump(platform::HostEvents& sink) override {
-        while (!inputs_.empty() && inputs_.begin()->first <= now()) {
+        const std::uint64_t before =
+            std::exchange(before_, std::numeric_limits<std::uint64_t>::max());
+        while (!inputs_.empty() && inputs_.begin()->first <= now() &&
+               inputs_.begin()->first < before) {
             Input input = std::move(inputs_.begin()->second);
             inputs_.erase(inputs_.begin());
             input(sink);
@@ -45,6 +54,7 @@ class ClockHost : public platform::HeadlessHost {
 
   private:
     std::multimap<std::uint64_t, Input> inputs_;
+    std::uint64_t before_ = std::numeric_limits<std::uint64_t>::max();
 };
 
 } // namespace blockshift::testing

@@ -69,8 +69,11 @@ TEST_F(PcTest, IdleReturnsAtEachTickAndRefreshInTurn) {
 }
 
 // Input that comes between two due items is in the PC when the next of them runs, a tick as
-// much as a refresh, and never before the first of them that is due after it came: the tick handler takes the keyboard's keys, so a key that missed its tick
-// would wait a whole tick (55 ms) more.
+// much as a refresh, and never before the first of them that is due after it came: the tick
+// handler takes the keyboard's keys, so a key that missed its tick would wait a whole tick
+// (55 ms) more, and one handed over at a tick before it came would be read a tick early. A host
+// that wakes on input sleeps through a tick to the refresh after it: it keeps what came after
+// the tick for the refresh's pump.
 TEST(PcInput, WhatComesBeforeATickOrARefreshIsInThePcWhenItRuns) {
     struct Kind {
         const char* name;
@@ -93,8 +96,11 @@ TEST(PcInput, WhatComesBeforeATickOrARefreshIsInThePcWhenItRuns) {
              return b == 1;
          }},
     };
-    // Refreshes come at 14.27 ms intervals (42.81, 57.07 ms), the first tick at 54.93 ms.
-    const std::uint64_t arrivals[] = {5'000'000, 50'000'000, 54'925'000, 55'500'000};
+    // Refreshes come at 14.27 ms intervals (42.81, 57.07 ms), the first tick at 54.93 ms:
+    // arrivals on both sides of the tick, and of the refreshes around it.
+    const std::uint64_t arrivals[] = {5'000'000,  42'000'000, 43'000'000, 50'000'000,
+                                      54'925'000, 54'935'000, 55'500'000, 57'000'000,
+                                      57'200'000};
     for (const bool wakes : {false, true})
         for (const Kind& kind : kinds)
             for (const std::uint64_t arrival : arrivals) {
@@ -124,13 +130,8 @@ TEST(PcInput, WhatComesBeforeATickOrARefreshIsInThePcWhenItRuns) {
                 });
                 while (pc.refreshes() < 6) pc.idle();
                 ASSERT_EQ(seen.items.size(), 7u); // six refreshes and a tick
-                // A host that sleeps through a tick to the refresh after it hands over at the
-                // tick's pump what came by then, after the tick's time too.
-                for (const auto& [due, in] : seen.items) {
-                    if (!wakes || due >= arrival) {
-                        EXPECT_EQ(in, due >= arrival) << "the item due at " << due << " ns";
-                    }
-                }
+                for (const auto& [due, in] : seen.items)
+                    EXPECT_EQ(in, due >= arrival) << "the item due at " << due << " ns";
             }
 }
 

@@ -48,6 +48,29 @@ TEST(Host, TheWindowIsTitledAndResizable) {
     EXPECT_EQ(h % 200, 0);
 }
 
+// Each event keeps the time it came; a pump told the due time of the PC's next item hands over
+// only what came before it, in order, and the next pump the rest.
+TEST(Host, APumpHandsOverOnlyWhatCameBeforeTheTimeItIsGiven) {
+    auto host = openHost(640, 400);
+    ASSERT_TRUE(host);
+    Recorder rec;
+    settle(*host, rec);
+    rec = {};
+    pushKey(true, SDL_SCANCODE_F1, SDLK_F1, 0);
+    host->sleepUntil(host->now() + 1'000'000); // taken in at the sleep's start
+    const std::uint64_t between = host->now();
+    pushKey(true, SDL_SCANCODE_F2, SDLK_F2, 0);
+    host->sleepUntil(host->now() + 1'000'000);
+    host->pumpOnlyBefore(between);
+    host->pump(rec);
+    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x3B, 0}}));
+    host->pumpOnlyBefore(between);
+    host->pump(rec);
+    EXPECT_EQ(rec.keys.size(), 1u) << "F2 came after";
+    host->pump(rec); // no limit
+    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x3B, 0}, {0x3C, 0}}));
+}
+
 TEST(Host, ClosingTheWindowReportsQuitOnce) {
     auto host = openHost(640, 480);
     ASSERT_TRUE(host);
