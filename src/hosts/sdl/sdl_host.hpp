@@ -28,7 +28,8 @@ struct WindowOptions {
     int height = 0;
     std::filesystem::path directory{}; // empty: the process's current directory
     bool fullScreen = false;           // starts in full screen on the desktop's display
-    // Where the window's top-left corner goes; none, or a place off every display, centres it.
+    // Where the window's top-left corner goes (its frame's, under a window manager that draws
+    // one); none, or a place off every display, centres it.
     std::optional<int> x{}, y{};
     // The desktop's name for the program, which its launcher and its window share (WM_CLASS on
     // X11, the app id on Wayland); empty leaves SDL's.
@@ -40,7 +41,10 @@ struct WindowOptions {
 
 // The window as it is now, to open it again the same way.
 struct WindowPlace {
-    int x = 0, y = 0;          // meaningful only when `placed`
+    // The top-left corner of the window's frame where the window manager draws one, else of
+    // the window: where a window opened with WindowOptions::x and y comes. Meaningful only
+    // when `placed`.
+    int x = 0, y = 0;
     bool placed = false;       // the window system lets a window know and choose its place
     int width = 0, height = 0; // when not in full screen
     bool fullScreen = false;

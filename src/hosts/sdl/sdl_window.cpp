@@ -185,7 +185,18 @@ WindowPlace SdlHost::place() const {
     // A Wayland client is never told where its window is.
     const char* driver = SDL_GetCurrentVideoDriver();
     p.placed = !p.fullScreen && driver && std::strcmp(driver, "wayland") != 0;
-    if (p.placed) SDL_GetWindowPosition(m.window, &p.x, &p.y);
+    if (p.placed) {
+        SDL_GetWindowPosition(m.window, &p.x, &p.y);
+        // SDL gives the place of the window's content; a window manager that draws a frame
+        // puts the frame's corner where a new window asks to be (_NET_FRAME_EXTENTS gives its
+        // size). Kept as the content's, the window would come back lower by the title bar at
+        // every start.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(m.window, &top, &left, &bottom, &right) == 0) {
+            p.x -= left;
+            p.y -= top;
+        }
+    }
     return p;
 }
 
