@@ -271,6 +271,47 @@ TEST(Window, TheControlsCardIsTheHostsAlone) {
     EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x44, 0}, {0x39, ' '}}));
 }
 
+// Key presses from another client of the display, with the server's times of them: each comes
+// at its time, whenever the host reads it, so that a pump hands over only those that came
+// before the time the PC gives. The server counts its time in milliseconds of the monotonic
+// clock, as the host does.
+TEST(Window, KeysCarryTheServersTimeOfThem) {
+    auto host = openHost(640, 400);
+    ASSERT_TRUE(host);
+    Recorder rec;
+    settle(*host, rec);
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window w = x11Window(*host);
+    const auto press = [&](KeySym sym, std::uint64_t at) {
+        XEvent e{};
+        e.xkey.type = KeyPress;
+        e.xkey.display = other;
+        e.xkey.window = w;
+        e.xkey.root = DefaultRootWindow(other);
+        e.xkey.time = static_cast<Time>((at / 1'000'000) & 0xFFFFFFFFu);
+        e.xkey.keycode = XKeysymToKeycode(other, sym);
+        e.xkey.same_screen = True;
+        XSendEvent(other, w, True, KeyPressMask, &e);
+    };
+    const std::uint64_t t = host->now();
+    press(XK_F1, t - 40'000'000);
+    press(XK_F2, t - 20'000'000);
+    press(XK_F3, t - 2'000'000'000); // a server's time that is no time of this clock's
+    XSync(other, False);
+    XCloseDisplay(other);
+    host->sleepUntil(host->now() + 50'000'000); // read only at the pump, long after
+    host->pumpOnlyBefore(t - 30'000'000);
+    host->pump(rec);
+    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x3B, 0}}));
+    host->pumpOnlyBefore(t);
+    host->pump(rec);
+    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x3B, 0}, {0x3C, 0}}))
+        << "F3 counts as come when it was read";
+    host->pump(rec);
+    EXPECT_EQ(rec.keys, (std::vector<KeyStroke>{{0x3B, 0}, {0x3C, 0}, {0x3D, 0}}));
+}
+
 // Xlib's default is to end the process, status 1, at the first refused request on the window.
 TEST(Window, DestroyedByAnotherClientItIsClosedAsIfByThePlayer) {
     auto host = openHost(640, 400);

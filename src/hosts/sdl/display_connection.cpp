@@ -133,6 +133,31 @@ bool DisplayConnection::destroyedBy(const SDL_SysWMmsg& msg) const {
 #endif
 }
 
+std::optional<std::uint32_t> DisplayConnection::serverTime(const SDL_SysWMmsg& msg) const {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+    if (!display_ || msg.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& e = msg.msg.x11.event;
+    switch (e.type) {
+    case KeyPress:
+    case KeyRelease:
+        return static_cast<std::uint32_t>(e.xkey.time);
+    case ButtonPress:
+    case ButtonRelease:
+        return static_cast<std::uint32_t>(e.xbutton.time);
+    case MotionNotify:
+        return static_cast<std::uint32_t>(e.xmotion.time);
+    case EnterNotify:
+    case LeaveNotify:
+        return static_cast<std::uint32_t>(e.xcrossing.time);
+    default:
+        return std::nullopt;
+    }
+#else
+    (void)msg;
+    return std::nullopt;
+#endif
+}
+
 bool DisplayConnection::lost() const {
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
     return display_ && watchedLost;

@@ -5,6 +5,8 @@
 // the display destroyed the window.
 #include <SDL.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 struct SDL_SysWMmsg;
@@ -40,6 +42,9 @@ class DisplayConnection {
     void settle() const;
     // Whether `msg` (an SDL_SYSWMEVENT's) says that the window has been destroyed.
     bool destroyedBy(const SDL_SysWMmsg& msg) const;
+    // The server's time (ms) of the key, button, motion or crossing event in `msg`; none for
+    // every other event.
+    std::optional<std::uint32_t> serverTime(const SDL_SysWMmsg& msg) const;
     // Whether the display refused a request on the window because it is gone.
     bool lost() const;
 

@@ -59,13 +59,37 @@ void SdlHost::Impl::reportQuit(HostEvents& sink) {
     }
 }
 
+namespace {
+
+// When an input event came, from the X server's time of it. The X servers of Linux (Xorg, Xvfb,
+// Xwayland) count that time in milliseconds of the monotonic clock, which is this host's clock
+// too: a time within the last second before the event was read is taken as its arrival, at the
+// middle of its millisecond. A server whose clock is another's (a display elsewhere) gives
+// times that do not fit, and its events count as come when they were read.
+std::uint64_t arrivalOf(std::uint32_t serverMs, std::uint64_t readAt) {
+    constexpr std::uint64_t kMs = 1'000'000;
+    const std::uint64_t readMs = readAt / kMs;
+    const std::uint32_t ago = static_cast<std::uint32_t>(readMs) - serverMs; // modulo 2^32
+    if (ago > 1000 || ago > readMs) return readAt;
+    return std::min((readMs - ago) * kMs + kMs / 2, readAt);
+}
+
+} // namespace
+
 void SdlHost::Impl::takeEvents(std::uint64_t at) {
     SDL_Event e;
+    // SDL hands on each event of the window system as an SDL_SYSWMEVENT first, then the
+    // events it makes of it: these come when that one came.
+    std::uint64_t came = at;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        Arrived a{at, e, false};
+        Arrived a{came, e, false};
         if (e.type == SDL_SYSWMEVENT) {
             // The message lives in SDL's queue only until the next pump: looked at now.
+            const std::optional<std::uint32_t> server =
+                e.syswm.msg ? connection->serverTime(*e.syswm.msg) : std::nullopt;
+            came = server ? arrivalOf(*server, at) : at;
             if (!e.syswm.msg || !connection->destroyedBy(*e.syswm.msg)) continue;
+            a.at = at;
             a.destroyed = true;
             a.event.syswm.msg = nullptr;
         }
@@ -190,32 +214,18 @@ void SdlHost::Impl::handle(const Arrived& a, SdlHost& host, HostEvents& sink) {
     }
 }
 
-// One wake-up for each due item, at its time, and one for each burst of input: what the window
-// system sends is read as it comes, so that it carries the time it came. SDL's own timestamps
-// are taken when SDL reads the connection, which without this would be at the next pump, and
-// a pump after a tick's time cannot tell input that came before the tick from input after it.
-// The upload's completions wake it too, and are dropped.
+// One wake-up for each due item, at its time: what the window system sends meanwhile waits
+// on the connection for the pump that follows, and carries the time it came (the server's
+// time of each input event; see arrivalOf). SDL's own timestamps are no help: SDL takes them
+// when it reads the connection, at that pump, which cannot tell input that came before a tick
+// the PC slept through from input that came after it. Watching the connection during the sleep
+// would, at the price of a wake-up for the completion of every upload.
 void SdlHost::sleepUntil(std::uint64_t when) {
-    Impl& m = *impl_;
     // What SDL queued itself (a test's pushed events) came before the sleep.
-    m.takeEvents(now());
-    const int fd = m.connection->fd();
-    for (int wakes = 0;; ++wakes) {
-        const std::uint64_t t = now();
-        if (t >= when) return;
-        if (fd < 0 || wakes > 1000) {
-            // No connection to watch (or one that stays readable): what comes is taken at the
-            // next pump.
-            const timespec until{static_cast<time_t>(when / 1'000'000'000u),
-                                 static_cast<long>(when % 1'000'000'000u)};
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-            }
-            return;
-        }
-        const timespec wait{static_cast<time_t>((when - t) / 1'000'000'000u),
-                            static_cast<long>((when - t) % 1'000'000'000u)};
-        pollfd p{fd, POLLIN, 0};
-        if (ppoll(&p, 1, &wait, nullptr) > 0 && m.hasInput()) m.readConnection(now());
+    impl_->takeEvents(now());
+    const timespec until{static_cast<time_t>(when / 1'000'000'000u),
+                         static_cast<long>(when % 1'000'000'000u)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 

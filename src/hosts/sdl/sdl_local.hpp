@@ -64,8 +64,8 @@ struct SdlHost::Impl {
     std::uint64_t lastUpkeep = 0;
     std::uint64_t createdAt = monotonicNow();
 
-    // What the window system sent, with the time it came (the monotonic clock when the
-    // connection was found readable: a sleep watches it), for the pumps to hand over in turn.
+    // What the window system sent, with the time it came (the server's time of an input event,
+    // else when it was read), for the pumps to hand over in turn.
     struct Arrived {
         std::uint64_t at = 0;
         SDL_Event event{};
