@@ -133,9 +133,10 @@ void Scaler::layout(const PixelRect& picture, ScaleMode mode) {
     const bool sharp = mode == ScaleMode::sharp;
     mapAxis(kWidth, picture.w, sharp, sourceColumn_, columnMix_, firstColumn_, endColumn_);
     mapAxis(kHeight, picture.h, sharp, sourceRow_, rowMix_, firstRow_, endRow_);
-    mixed_ = std::any_of(columnMix_.begin(), columnMix_.end(), [](auto m) { return m != 0; });
-    upper_.assign(static_cast<std::size_t>(std::max(picture.w, 0)), 0);
-    lower_.assign(upper_.size(), 0);
+    mixedColumns_.clear();
+    for (int i = 0; i < picture.w; ++i)
+        if (columnMix_[i] != 0) mixedColumns_.push_back(i);
+    for (auto& line : lines_) line.assign(static_cast<std::size_t>(std::max(picture.w, 0)), 0);
 }
 
 PixelRect Scaler::outputOf(const ScreenRect& r) const {
@@ -148,15 +149,12 @@ PixelRect Scaler::outputOf(const ScreenRect& r) const {
 void Scaler::drawLine(const std::uint8_t* src, const std::array<std::uint32_t, 256>& colours,
                       int from, int count, std::uint32_t* dst) const {
     const std::uint16_t* column = sourceColumn_.data() + from;
-    if (!mixed_) {
-        for (int i = 0; i < count; ++i) dst[i] = colours[src[column[i]]];
-        return;
-    }
-    const std::uint8_t* mix = columnMix_.data() + from;
-    for (int i = 0; i < count; ++i) {
-        const int c = column[i];
-        const std::uint32_t p = colours[src[c]];
-        dst[i] = mix[i] == 0 ? p : mixColours(p, colours[src[c + 1]], mix[i]);
+    for (int i = 0; i < count; ++i) dst[i] = colours[src[column[i]]];
+    // Then the few that an edge crosses.
+    for (auto it = std::lower_bound(mixedColumns_.begin(), mixedColumns_.end(), from);
+         it != mixedColumns_.end() && *it < from + count; ++it) {
+        const int i = *it;
+        dst[i - from] = mixColours(dst[i - from], colours[src[sourceColumn_[i] + 1]], columnMix_[i]);
     }
 }
 
@@ -166,28 +164,32 @@ void Scaler::draw(const FrameBuffer& frame, const std::array<std::uint32_t, 256>
     if (out.w <= 0 || out.h <= 0) return;
     const std::size_t span = static_cast<std::size_t>(out.w) * 4;
     const int from = out.x - picture_.x;
-    int drawnRow = -1; // the source row of the output row above, already drawn unmixed
+    lineRow_[0] = lineRow_[1] = -1;
+    int next = 0; // the line to replace: rows come in order, so the older of the two
+    const auto line = [&](int sy) -> const std::uint32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (lineRow_[k] == sy) return lines_[k].data();
+        const int k = next;
+        next ^= 1;
+        lineRow_[k] = sy;
+        drawLine(frame.data() + sy * kWidth, colours, from, out.w, lines_[k].data());
+        return lines_[k].data();
+    };
     for (int oy = out.y; oy < out.y + out.h; ++oy) {
         const int i = oy - picture_.y;
         const int sy = sourceRow_[i];
-        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(oy) * pitch + out.x * 4;
-        auto* dst = reinterpret_cast<std::uint32_t*>(row);
+        auto* dst = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(oy) * pitch +
+                                                     out.x * 4);
         const std::uint32_t m = rowMix_[i];
-        if (m != 0) {
-            // An edge between two screen rows crosses this output row.
-            drawLine(frame.data() + sy * kWidth, colours, from, out.w, upper_.data());
-            drawLine(frame.data() + (sy + 1) * kWidth, colours, from, out.w, lower_.data());
-            for (int x = 0; x < out.w; ++x) dst[x] = mixColours(upper_[x], lower_[x], m);
-            drawnRow = -1;
+        if (m == 0) {
+            // Every screen row is several output rows tall: each is scaled across once.
+            std::memcpy(dst, line(sy), span);
             continue;
         }
-        if (sy == drawnRow) {
-            // Every screen row is several output rows tall: copy the one just drawn.
-            std::memcpy(row, row - pitch, span);
-            continue;
-        }
-        drawLine(frame.data() + sy * kWidth, colours, from, out.w, dst);
-        drawnRow = sy;
+        // An edge between two screen rows crosses this output row.
+        const std::uint32_t* upper = line(sy);
+        const std::uint32_t* lower = line(sy + 1);
+        for (int x = 0; x < out.w; ++x) dst[x] = mixColours(upper[x], lower[x], m);
     }
 }
 

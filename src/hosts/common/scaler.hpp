@@ -64,13 +64,16 @@ class Scaler {
     std::vector<std::uint16_t> sourceRow_;
     std::vector<std::uint8_t> columnMix_;
     std::vector<std::uint8_t> rowMix_;
-    bool mixed_ = false; // some output pixel mixes two picture pixels
+    // The output columns that mix two screen columns, in order.
+    std::vector<int> mixedColumns_;
     // For each screen column (row): the first output column (row) that shows any of it, and
     // one past the last.
     std::vector<int> firstColumn_, endColumn_;
     std::vector<int> firstRow_, endRow_;
-    // Two screen rows scaled across, for the output rows that mix them.
-    mutable std::vector<std::uint32_t> upper_, lower_;
+    // The last two screen rows scaled across in a draw, each computed once for the output rows
+    // that show it whole and those that mix it with its neighbour.
+    mutable std::vector<std::uint32_t> lines_[2];
+    mutable int lineRow_[2] = {-1, -1};
 };
 
 } // namespace blockshift::platform::sdl
