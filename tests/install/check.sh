@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks an installation and the Debian package of a configured, built build folder:
-#   tests/install/check.sh BUILD
+# Checks an installation and the Debian packages of a configured, built build folder:
+#   tests/install/check.sh BUILD [JOBS]
 # - an install into a scratch DESTDIR holds every file, and nothing else: the game in games/, its
 #   tools in bin/, the licence, changelog and examples in share/doc/blockshift/;
 # - the desktop entry, the AppStream metadata and the manual pages pass their validators, and
@@ -8,10 +8,14 @@
 # - the installed programs answer --help and --version and refuse a bad option;
 # - the installed game, without a display, still fills the per-user folder from the installed
 #   pictures first, and keeps a picture the player has repainted there;
-# - the package holds the same files, depends on the SDL2 and libpng runtime libraries, and
-#   lintian, pedantic, finds nothing in it but what dist/lintian-overrides explains.
+# - `make uninstall` removes what `make install` put in place, and only that;
+# - the binary package that dpkg-buildpackage builds from debian/ holds the same files and
+#   lintian's overrides, depends on the SDL2 and libpng runtime libraries, and lintian, pedantic,
+#   finds nothing in it, in the source package or in the .changes but what
+#   debian/blockshift.lintian-overrides explains.
 set -euo pipefail
-build=$(cd "${1:?usage: tests/install/check.sh BUILD}" && pwd)
+build=$(cd "${1:?usage: tests/install/check.sh BUILD [JOBS]}" && pwd)
+jobs=${2:-$(nproc)}
 work=$build/install-test
 rm -rf "$work"
 mkdir -p "$work"
@@ -44,7 +48,6 @@ for size in 128 16 24 256 32 48 64; do
   expected+=$'\n'"usr/share/icons/hicolor/${size}x${size}/apps/blockshift.png"
 done
 expected+="
-usr/share/lintian/overrides/blockshift
 usr/share/man/man1/blockshift-picture.1.gz
 usr/share/man/man1/blockshift-run.1.gz
 usr/share/man/man6/blockshift.6.gz
@@ -129,21 +132,57 @@ done
 [ "$(cat "$data/blockshift/qwins.vga")" = repainted ] || fail "a repainted picture was replaced"
 [ "$(ls -A "$data/blockshift" | wc -l)" -eq 6 ] || fail "stray files: $(ls -A "$data/blockshift")"
 
-# The package.
-(umask 022 && cmake --build "$build" --target package) >"$work/package.log" 2>&1 || fail "package: $(cat "$work/package.log")"
+# `make uninstall` after `make install`: into an empty folder, nothing is left; into one that
+# has some of the folders already, and a file of another program, those stay, and so does a
+# file put into one of the installed folders after the install. Installing twice over forgets
+# nothing of the first install.
+uninstall_case() { # NAME INSTALLS BEFORE AFTER EXPECTED: BEFORE and AFTER are commands run in the root
+  local root=$work/uninstall-$1 left
+  mkdir -p "$root"
+  (cd "$root" && eval "$3")
+  for _ in $(seq "$2"); do
+    DESTDIR=$root "$source/tools/install.sh" install "$build" /usr >>"$work/uninstall.log"
+  done
+  (cd "$root" && eval "$4")
+  DESTDIR=$root "$source/tools/install.sh" uninstall "$build" /usr >>"$work/uninstall.log" ||
+    fail "uninstall ($1): $(tail -n 3 "$work/uninstall.log")"
+  left=$(cd "$root" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+  [ "$left" = "$5" ] || fail "uninstall ($1) left '$left', not '$5'"
+}
+uninstall_case empty 1 : : ""
+uninstall_case shared 2 \
+  'mkdir -p usr/games usr/share/applications && touch usr/share/applications/other.desktop' \
+  'touch usr/share/blockshift/mine.vga' \
+  "./usr ./usr/games ./usr/share ./usr/share/applications ./usr/share/applications/other.desktop ./usr/share/blockshift ./usr/share/blockshift/mine.vga "
+if DESTDIR=$work/uninstall-empty "$source/tools/install.sh" uninstall "$build" /usr 2>"$work/stderr"; then
+  fail "a second uninstall succeeded"
+fi
+grep -q "nothing of .* is installed" "$work/stderr" || fail "a second uninstall says: $(cat "$work/stderr")"
+
+# The packages, built as `make package` builds them, without the build's tests: they have just
+# run on the same source.
+DEB_BUILD_OPTIONS=nocheck "$source/tools/package.sh" "$build/package" "$jobs" >"$work/package.log" 2>&1 ||
+  fail "package: $(cat "$work/package.log")"
 arch=$(dpkg --print-architecture)
-deb=$build/blockshift_${version}_${arch}.deb
-[ -f "$deb" ] || fail "no $deb"
+deb=$build/package/blockshift_${version}_${arch}.deb
+changes=$build/package/blockshift_${version}_${arch}.changes
+[ -f "$deb" ] && [ -f "$changes" ] || fail "no $deb or $changes"
+# The binary package holds the installation and lintian's overrides of it.
+expected=$(printf '%s\nusr/share/lintian/overrides/blockshift\n' "$expected" | LC_ALL=C sort)
 packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort)
 [ "$packaged" = "$expected" ] ||
   fail "the package differs from the expected files:"$'\n'"$(diff <(echo "$expected") <(echo "$packaged"))"
-[ "$(dpkg-deb -f "$deb" Package)" = blockshift ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
+for field in Package=blockshift Version=$version Architecture=$arch Section=games Priority=optional; do
+  [ "$(dpkg-deb -f "$deb" "${field%%=*}")" = "${field#*=}" ] ||
+    fail "the package's ${field%%=*} is $(dpkg-deb -f "$deb" "${field%%=*}")"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
   [[ ", $depends," == *", $library "* ]] || fail "the package does not depend on $library: $depends"
 done
-# Its notes too (the hardening tags are notes): a justified one goes into dist/lintian-overrides.
-lintian -I --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+# Its notes too (the hardening tags are notes): a justified one goes into
+# debian/blockshift.lintian-overrides. The .changes brings in the source package (.dsc), the
+# binary package and its debugging symbols.
+lintian -I --pedantic --fail-on error,warning,info,pedantic "$changes" >"$work/lintian.log" 2>&1 ||
   fail "lintian:"$'\n'"$(grep -v '^running with root' "$work/lintian.log")"
 echo "install test: ok ($deb)"
