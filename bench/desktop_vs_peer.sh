@@ -25,14 +25,17 @@ pid=
 
 server_pid() { pgrep -f "Xvfb.*${DISPLAY}( |\$)" | head -1 || true; }
 
-window_of() { # NAME: the visible window whose name is NAME
+window_of() { # PID NAME: the visible window of process PID, else the one whose name matches NAME
   local w
   for _ in $(seq 300); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    # By its process (_NET_WM_PID), where the program gives it: a title can change (the game's
+    # first start names F10 in it).
+    w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1) || true
+    [ -n "$w" ] || w=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1) || true
     [ -n "$w" ] && { echo "$w"; return; }
     sleep 0.1
   done
-  echo "desktop_vs_peer: no window $1" >&2
+  echo "desktop_vs_peer: no window of process $1 or named $2" >&2
   exit 1
 }
 
@@ -42,7 +45,7 @@ start_blockshift() { # idle | play
   cp "$build"/art/*.vga "$work/game/"
   "$build/app/desktop/blockshift" --dir "$work/game" >/dev/null 2>&1 &
   pid=$!
-  win=$(window_of '^blockshift$')
+  win=$(window_of "$pid" '^blockshift( |$)')
   xdotool windowfocus --sync "$win"
   sleep 1
   xdotool key k         # the keyboard, at the device prompt
@@ -54,7 +57,7 @@ move_blockshift() { xdotool key Down; }
 start_peer() {
   "$peer" >/dev/null 2>&1 &
   pid=$!
-  win=$(window_of '^Sixteen$')
+  win=$(window_of "$pid" '^Sixteen$')
   sleep 2
 }
 # A click on the arrow left of the first row: the row moves one cell.
@@ -64,7 +67,7 @@ move_peer() { xdotool mousemove --window "$win" 25 97 click 1; }
 start_floor() {
   "$build/bench/present_floor" >/dev/null 2>&1 &
   pid=$!
-  win=$(window_of '^present-floor$')
+  win=$(window_of "$pid" '^present-floor$')
   sleep 2
 }
 move_floor() { :; }

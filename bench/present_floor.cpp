@@ -1,7 +1,7 @@
 // The least a window costs that shows a new picture at every display refresh on this machine:
-// one pixel changed 70.09 times a second (the game's refresh rate, as the hourglass's grains
-// change its picture in a turn), sent to the X server and nothing else. bench/desktop_vs_peer.sh
-// measures it beside the game in play.
+// one pixel changed 70.09 times a second (the game's refresh rate; with a move every 1.2 s, the
+// moves' slides change the game's picture at 63 refreshes of the 70 a second), sent to the X
+// server and nothing else. bench/desktop_vs_peer.sh measures it beside the game in play.
 //   present_floor [WIDTH HEIGHT]   (the game's window size by default)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
