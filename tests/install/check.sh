@@ -176,6 +176,10 @@ for field in Package=blockshift Version=$version Architecture=$arch Section=game
   [ "$(dpkg-deb -f "$deb" "${field%%=*}")" = "${field#*=}" ] ||
     fail "the package's ${field%%=*} is $(dpkg-deb -f "$deb" "${field%%=*}")"
 done
+# As the installation, the packaged files name no folder the package was built in.
+dpkg-deb -x "$deb" "$work/packaged"
+named=$(grep -rlF -- "$build/package" "$work/packaged" || true)
+[ -z "$named" ] || fail "these packaged files name $build/package: $named"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
   [[ ", $depends," == *", $library "* ]] || fail "the package does not depend on $library: $depends"
