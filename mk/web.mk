@@ -46,6 +46,7 @@ web-test: web
 	node tests/web/phone_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report
 	node tests/web/gamepad_test.mjs $(WEB_BUILD)/page
 	node tests/web/travel_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report $(BUILD)/tools/run/blockshift-run
+	node tests/web/limits_test.mjs $(WEB_BUILD)/page $(WEB_BUILD)/report $(BUILD)/tools/run/blockshift-run
 	node tests/web/engines_test.mjs firefox $(WEB_BUILD)/page $(WEB_BUILD)/report
 	node tests/web/engines_test.mjs webkit $(WEB_BUILD)/page $(WEB_BUILD)/report
 

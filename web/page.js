@@ -62,18 +62,31 @@
     setSession: (s) => settleSession(s),
     stored: (name) => tell("stored", { name }),
     replayRefused: (why) => tell("replay-refused", { why }),
+    // Lines of the recording being made, as UTF-8 bytes: the recordings module keeps them.
+    recorded: (bytes) => tell("recorded", { bytes }),
     get running() { return running; },
     get touchScreen() { return touchScreen; },
     ended() {
       tell("ended");
-      running = false;
-      keys.hidden = true;
-      canvas.hidden = true;
-      document.getElementById("full").hidden = true;
-      ended.hidden = false;
-      document.getElementById("again").focus();
+      stopped("The game has ended.");
+    },
+    // The program has failed (it aborted, or its code trapped): nothing more goes to it.
+    failed(what) {
+      if (!running) return;
+      stopped("The game stopped with an error: " + what);
+      tell("failed", { what });
     },
   };
+
+  function stopped(words) {
+    running = false;
+    keys.hidden = true;
+    canvas.hidden = true;
+    document.getElementById("full").hidden = true;
+    ended.querySelector("p").textContent = words;
+    ended.hidden = false;
+    document.getElementById("again").focus();
+  }
 
   // The full-screen control sits in a black bar beside or above the picture, and over its
   // corner only when there is none; in full screen F11 leaves it, so it goes.
@@ -110,10 +123,20 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => {
+      if (running) return page.failed(what);
       status.hidden = false;
       status.textContent = "The game stopped with an error: " + what;
     },
   };
+  // A trap in the program's code, or an exception of its own that nothing caught (a number,
+  // as the program throws them), out of an event handler or a timer it runs from.
+  const trapped = (error) => {
+    if (!running) return;
+    if (error instanceof WebAssembly.RuntimeError) page.failed(error.message);
+    else if (typeof error === "number") page.failed("an exception it did not catch");
+  };
+  window.addEventListener("error", (e) => trapped(e.error));
+  window.addEventListener("unhandledrejection", (e) => trapped(e.reason));
 
   window.addEventListener("resize", relayout);
   if (window.visualViewport) window.visualViewport.addEventListener("resize", relayout);
@@ -139,9 +162,16 @@
   document.getElementById("again").addEventListener("click", () => location.reload());
 
   // Text from the phone's keyboard; keys that a real keyboard sends reach the game directly.
+  // A paste can be of any length: the game takes a name of 7 letters and the PC's keyboard
+  // buffer holds 15 keystrokes, so only the first few characters of one input go on.
+  const typedAtOnce = 16;
   typing.addEventListener("input", () => {
     if (running) {
-      for (const ch of typing.value) Module._blockshift_type(ch.codePointAt(0));
+      let n = 0;
+      for (const ch of typing.value) {
+        if (++n > typedAtOnce) break;
+        Module._blockshift_type(ch.codePointAt(0));
+      }
     }
     typing.value = "";
   });

@@ -10,8 +10,31 @@ const kReplay = "blockshift.replay";
 const kLargest = 4 * 1024 * 1024; // bytes of script a session may hand on
 
 let mode = "plain";
-let script = ""; // the finished recording, or the one replayed
-let from = "";   // where the replayed one came from
+let script = ""; // the replayed one
+let from = "";   // where it came from
+
+// The recording being made: the program hands over its lines about twice a second of game
+// time, kept here in Blob parts of about 64 KB that the browser holds outside the page's heap.
+// What was handed over stays, whatever becomes of the program.
+const kPart = 64 * 1024;
+const made = { parts: [], pending: [], pendingBytes: 0, bytes: 0 };
+let finished = null; // the whole recording, a Blob, once it has ended
+let failure = "";    // why the game stopped during the recording
+
+window.addEventListener("blockshift:recorded", (e) => {
+  if (finished) return;
+  made.pending.push(e.detail.bytes);
+  made.pendingBytes += e.detail.bytes.length;
+  made.bytes += e.detail.bytes.length;
+  if (made.pendingBytes >= kPart) {
+    made.parts.push(new Blob(made.pending));
+    made.pending = [];
+    made.pendingBytes = 0;
+  }
+});
+function recordedSoFar() {
+  return new Blob([...made.parts, ...made.pending], { type: "text/plain" });
+}
 
 // --- base64url of deflated bytes, both ways.
 async function pack(bytes) {
@@ -98,8 +121,9 @@ function fileName() {
   const t = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
   return `blockshift-${t}.run`;
 }
-function download(text) {
-  const url = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+// `what` is a Blob or a string.
+function download(what) {
+  const url = URL.createObjectURL(new Blob([what], { type: "text/plain" }));
   const a = element("a", { href: url, download: fileName() });
   document.body.append(a);
   a.click();
@@ -108,22 +132,35 @@ function download(text) {
 }
 
 function show() {
-  const recording = mode === "record" && Module._blockshift_recording && Module._blockshift_recording();
+  const recording = mode === "record" && !finished && page.running && Module._blockshift_recording();
   record.hidden = recording || mode === "replay";
   stop.hidden = !recording;
-  again.hidden = !(mode === "record" && !recording && script);
-  share.hidden = !script || recording;
+  again.hidden = !finished;
+  share.hidden = !(finished || (mode === "replay" && script));
   if (recording) state.textContent = "Recording since the game started.";
   else if (mode === "replay") state.textContent = replayEnded ? `The replay of ${from} has ended: the game is yours.` : `Replaying ${from}; Esc twice ends it.`;
-  else if (script) state.textContent = "The recording is finished.";
+  else if (failure) state.textContent = `The game stopped with an error during the recording; the recording up to there (${sizeOf(finished.size)}) can be downloaded.`;
+  else if (finished) state.textContent = "The recording is finished.";
   else state.textContent = "A recording holds the game from its start, as the desktop's --record writes it.";
 }
+function sizeOf(bytes) {
+  return bytes < 1024 * 1024 ? `${Math.ceil(bytes / 1024)} KB` : `${(bytes / 1024 / 1024).toFixed(1)} MB`;
+}
 
-// Ends the recording where the game stands; its script stays for a download and a link.
+// The recording made so far becomes the finished one.
+function finish() {
+  if (mode === "record" && !finished) finished = recordedSoFar();
+  return finished;
+}
+
+// Ends the recording where the game stands; it stays for a download and a link.
 export function stopRecording() {
-  script = Module.UTF8ToString(Module._blockshift_stop_recording());
+  if (page.running && !finished && !Module._blockshift_stop_recording()) {
+    notify("The page could not keep the whole recording: it stops where it could keep no more.");
+  }
+  finish();
   show();
-  return script;
+  return finished;
 }
 
 record.addEventListener("click", () => {
@@ -131,9 +168,18 @@ record.addEventListener("click", () => {
   location.reload();
 });
 stop.addEventListener("click", () => download(stopRecording()));
-again.addEventListener("click", () => download(script));
+again.addEventListener("click", () => download(finished));
 share.addEventListener("click", async () => {
-  const address = await linkFor(script);
+  const shared = finished || new Blob([script]);
+  if (shared.size > kLargest) {
+    return notify(`This recording is too long for a link (${sizeOf(shared.size)}; a link holds up to ${sizeOf(kLargest)}): download it instead.`);
+  }
+  let address;
+  try {
+    address = await linkFor(await shared.text());
+  } catch (e) {
+    return notify(`No link could be made (${e.message}).`);
+  }
   link.value = address;
   link.hidden = false;
   link.select();
@@ -151,8 +197,15 @@ picker.addEventListener("change", () => {
 
 // The replay starts with the program, so the page starts again with the script.
 export async function replayFile(file) {
-  if (file.size > kLargest) return notify(`${file.name} is too long for the page to replay.`);
-  const text = await file.text();
+  if (file.size > kLargest) {
+    return notify(`${file.name} is too long for the page to replay: it holds ${sizeOf(file.size)}, the page replays up to ${sizeOf(kLargest)}.`);
+  }
+  let text;
+  try {
+    text = await file.text();
+  } catch (e) {
+    return notify(`${file.name} could not be read (${e.message}).`);
+  }
   try {
     sessionStorage.setItem(kReplay, text);
     sessionStorage.setItem(kReplay + ".name", file.name);
@@ -166,11 +219,14 @@ let replayEnded = false;
 window.addEventListener("blockshift:started", () => {
   if (mode === "replay") {
     const watch = setInterval(() => {
+      if (!page.running) return clearInterval(watch);
       if (Module._blockshift_replay() === 2) {
         clearInterval(watch);
         replayEnded = true;
         show();
-        notify(`The replay of ${from} has ended: the game is yours now.`, { openCard: false });
+        const why = Module.UTF8ToString(Module._blockshift_replay_error());
+        if (why) notify(`The replay of ${from} stopped at ${why}; the game is yours now.`);
+        else notify(`The replay of ${from} has ended: the game is yours now.`, { openCard: false });
       }
     }, 250);
   }
@@ -181,14 +237,22 @@ window.addEventListener("blockshift:replay-refused", (e) => {
   script = "";
   window.addEventListener("blockshift:started", () => notify(`This recording cannot be played: ${e.detail.why}`), { once: true });
 });
-// When the program ends, so does its recording: it can still be downloaded.
-window.addEventListener("blockshift:ended", () => {
-  if (mode !== "record") return;
-  script = Module.UTF8ToString(Module._blockshift_stop_recording());
+// When the program ends, so does its recording, and its last lines have come: it can still be
+// downloaded. So it can when the program has failed, up to the last lines it handed over.
+function offerDownload() {
+  if (mode !== "record" || !finish()) return;
   const ended = document.getElementById("ended");
-  const b = element("button", { type: "button" }, "Download the recording");
-  b.addEventListener("click", () => download(script));
+  if (ended.querySelector(".download-recording")) return;
+  const b = element("button", { type: "button", class: "download-recording" }, "Download the recording");
+  b.addEventListener("click", () => download(finished));
   ended.append(b);
+}
+window.addEventListener("blockshift:ended", offerDownload);
+window.addEventListener("blockshift:failed", () => {
+  if (mode !== "record" || finished) return;
+  failure = "failed";
+  offerDownload();
+  show();
 });
 document.getElementById("card-open").addEventListener("click", show);
 

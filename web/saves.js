@@ -136,11 +136,18 @@ async function add(file) {
   const at = Module._blockshift_import_name();
   Module.HEAPU8.set(encoded, at);
   Module.HEAPU8[at + encoded.length] = 0;
-  // Checked before it is read, so a large file dropped by mistake is never loaded whole.
+  // Checked before it is read, so a large file dropped by mistake is never loaded whole; the
+  // size goes as a number, exact to 2^53 bytes. Then at most a byte more than checked is read:
+  // a file that has grown since is caught, and never read whole either.
   const answer = Module.UTF8ToString(Module._blockshift_check_save(file.size));
   if (!answer.startsWith("ok ")) return answer;
   const name = answer.slice(3);
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.slice(0, file.size + 1).arrayBuffer());
+  } catch (e) {
+    return `${file.name} could not be read (${e.message})`;
+  }
   if (bytes.length !== file.size) return `${file.name} changed while it was read`;
   Module.HEAPU8.set(bytes, Module._blockshift_import_buffer());
   if (!Module._blockshift_add_save()) return `${name} could not be added`;
@@ -156,7 +163,13 @@ async function add(file) {
 export async function addFiles(files) {
   if (!window.blockshift.page.running) return notify("The game is not running; reload the page.");
   const said = [];
-  for (const f of files) said.push(await add(f));
+  for (const f of files) {
+    try {
+      said.push(await add(f));
+    } catch (e) {
+      said.push(`${f.name} could not be added (${e.message})`);
+    }
+  }
   notify(said.join("\n"));
   render();
 }
@@ -198,14 +211,15 @@ window.addEventListener("blockshift:stored", render);
 window.addEventListener("dragover", (e) => {
   if (e.dataTransfer && [...e.dataTransfer.types].includes("Files")) e.preventDefault();
 });
-window.addEventListener("drop", (e) => {
+// Saves first: a replay starts the page again, which must not cut a save's storing short.
+window.addEventListener("drop", async (e) => {
   if (!e.dataTransfer || !e.dataTransfer.files.length) return;
   e.preventDefault();
   const files = [...e.dataTransfer.files];
   const runs = files.filter((f) => /\.run$/i.test(f.name));
   const rest = files.filter((f) => !/\.run$/i.test(f.name));
-  if (runs.length && window.blockshift.recordings) window.blockshift.recordings.replayFile(runs[0]);
-  if (rest.length) addFiles(rest);
+  if (rest.length) await addFiles(rest);
+  if (runs.length && window.blockshift.recordings) await window.blockshift.recordings.replayFile(runs[0]);
 });
 
 window.blockshift.saves = { storedSaves, addFiles, zip };

@@ -6,7 +6,7 @@
 
 namespace blockshift::app {
 
-SaveImport checkSaveImport(std::string_view fileName, std::size_t size) {
+SaveImport checkSaveImport(std::string_view fileName, std::uint64_t size) {
     const std::string quoted = "\"" + std::string(fileName) + "\"";
     std::string name(fileName);
     for (char& c : name)
@@ -25,6 +25,13 @@ SaveImport checkSaveImport(std::string_view fileName, std::size_t size) {
         return {false, quoted + " holds " + std::to_string(size) + " bytes; a save file holds " +
                            std::to_string(records::kSaveFileBytes)};
     return {true, name};
+}
+
+std::uint64_t sizeFromPage(double size) {
+    // 2^64 as a double: every double below it converts.
+    constexpr double kBeyond = 18446744073709551616.0;
+    if (!(size >= 0) || size >= kBeyond) return UINT64_MAX;
+    return static_cast<std::uint64_t>(size);
 }
 
 } // namespace blockshift::app

@@ -8,7 +8,7 @@
 
 namespace blockshift::app {
 
-bool WebJournal::startRecording() {
+void WebJournal::startRecording(run::Recorder::Sink sink) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -16,21 +16,27 @@ bool WebJournal::startRecording() {
     std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S UTC", &utc);
     // The desktop's header, so that the runner's readers see the same first line.
     recorder_ = std::make_unique<run::Recorder>(
-        out_, "blockshift " + std::string(cli::version()) +
-                  " recording; devices: mouse and keyboard; started " + started);
+        std::move(sink), "blockshift " + std::string(cli::version()) +
+                             " recording; devices: mouse and keyboard; started " + started);
     keepShown_ = true;
-    return true;
 }
 
-bool WebJournal::startReplay(const std::string& script, std::string& error) {
-    std::istringstream in(script);
-    run::Script parsed;
-    if (!run::parseScript(in, parsed, error)) return false;
+bool WebJournal::startReplay(const ScriptPieces::Read& read, std::string& error) {
+    std::string warning;
+    bool captures = false;
+    error = run::checkScript(*ScriptPieces::open(read), warning, captures);
+    if (!error.empty()) return false;
     // The header the desktop writes for a game recorded without a mouse.
-    const std::string first = script.substr(0, script.find('\n'));
+    const auto in = ScriptPieces::open(read);
+    std::string first;
+    for (int c = in->get(); c != '\n' && c != std::char_traits<char>::eof() &&
+                            first.size() < run::kMaxLineBytes;
+         c = in->get())
+        first.push_back(static_cast<char>(c));
     noMouse_ =
         first.starts_with("# blockshift ") && first.find("devices: keyboard;") != std::string::npos;
-    player_ = std::make_unique<run::Player>(std::move(parsed), run::Player::HostInput::watch, true);
+    player_ = std::make_unique<run::Player>(ScriptPieces::open(read),
+                                            run::Player::HostInput::watch, true);
     replay_ = Replay::playing;
     keepShown_ = true;
     return true;
@@ -54,14 +60,9 @@ void WebJournal::stopRecording(platform::Pc& pc) {
     if (!recorder_) return;
     recorder_->finish({pc.refreshes(), pc.ticks()});
     pc.useJournal(nullptr);
-    text_ = out_.str();
+    recordFailed_ = recorder_->failed();
     recorder_.reset();
     keepShown_ = false;
-}
-
-const std::string& WebJournal::recordedText() {
-    if (recorder_) text_ = out_.str();
-    return text_;
 }
 
 void WebJournal::ReplayEnd::pump(platform::JournalPoint at, platform::Host& host,
@@ -75,11 +76,8 @@ bool WebJournal::ReplayEnd::skip(platform::JournalPoint at, bool successorDue) {
 }
 
 void WebJournal::ReplayEnd::onQuit() {
-    // A quit the script itself holds, or the page's own closing, still ends the program.
-    if (!owner->player_->finished() || owner->replay_ != Replay::playing) {
-        pc->onQuit();
-        return;
-    }
+    // The rest of the pump's actions, if any, are dropped with it.
+    if (owner->replay_ != Replay::playing) return;
     owner->replay_ = Replay::ended;
     owner->keepShown_ = false;
     owner->pc_->useJournal(nullptr);

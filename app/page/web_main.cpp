@@ -47,20 +47,33 @@ bool loopPassing = false;
 EM_JS(void, js_started, (int storage), { Module.blockshiftPage.started(!!storage); });
 EM_JS(void, js_ended, (), { Module.blockshiftPage.ended(); });
 
-// What the page asks of this session: 0 plain, 1 recorded, 2 a script replayed (its text
-// waits in the page).
+// What the page asks of this session: 0 plain, 1 recorded, 2 a script replayed (its bytes
+// wait in the page, and the program reads them a piece at a time).
 EM_ASYNC_JS(int, js_session, (), {
     const s = await Module.blockshiftPage.session();
-    Module.blockshiftScript = (s && s.script) || "";
+    Module.blockshiftScript = s && s.mode === "replay" ? new TextEncoder().encode(s.script || "") : null;
     return !s ? 0 : s.mode === "record" ? 1 : s.mode === "replay" ? 2 : 0;
 });
-EM_JS(int, js_script_bytes, (), { return lengthBytesUTF8(Module.blockshiftScript); });
-EM_JS(void, js_script_copy, (char* to, int size), {
-    stringToUTF8(Module.blockshiftScript, to, size + 1);
-    Module.blockshiftScript = "";
+// Up to `size` bytes of the replayed script from byte `from` on; how many.
+EM_JS(size_t, js_script_read, (char* to, size_t size, double from), {
+    const script = Module.blockshiftScript;
+    if (!script || from >= script.length) return 0;
+    const piece = script.subarray(from, Math.min(script.length, from + size));
+    HEAPU8.set(piece, to);
+    return piece.length;
 });
 EM_JS(void, js_replay_refused, (const char* why), {
     Module.blockshiftPage.replayRefused(UTF8ToString(why));
+});
+// Lines of the recording, for the page to keep; 1 once it has them.
+EM_JS(int, js_recorded, (const char* lines, size_t size), {
+    try {
+        Module.blockshiftPage.recorded(HEAPU8.slice(lines, lines + size));
+        return 1;
+    } catch (e) {
+        console.warn("blockshift: the recording stops here", e);
+        return 0;
+    }
 });
 // clang-format on
 
@@ -232,12 +245,13 @@ EMSCRIPTEN_KEEPALIVE char* blockshift_import_name() {
 }
 
 // The page's calls come while the program sleeps in ASYNCIFY, so they take no arguments that
-// the page would have to allocate: the name waits in its buffer, ending in a 0.
+// the page would have to allocate: the name waits in its buffer, ending in a 0. The size is
+// the file's as the page has it, a double: exact to 2^53 bytes, past any file a browser gives.
 // "ok NAME" with the name to keep it under, or what is wrong with the file.
-EMSCRIPTEN_KEEPALIVE const char* blockshift_check_save(int size) {
+EMSCRIPTEN_KEEPALIVE const char* blockshift_check_save(double size) {
     importName.back() = '\0';
-    const auto c =
-        blockshift::app::checkSaveImport(importName.data(), static_cast<std::size_t>(size));
+    const auto c = blockshift::app::checkSaveImport(importName.data(),
+                                                    blockshift::app::sizeFromPage(size));
     scratch() = c.ok ? "ok " + c.name : c.name;
     return scratch().c_str();
 }
@@ -263,14 +277,20 @@ EMSCRIPTEN_KEEPALIVE int blockshift_add_save() {
 EMSCRIPTEN_KEEPALIVE int blockshift_recording() {
     return journal.recording() ? 1 : 0;
 }
-// Ends the recording (if it still runs) and gives its script.
-EMSCRIPTEN_KEEPALIVE const char* blockshift_stop_recording() {
+// Ends the recording (if it still runs): its last lines reach the page before this returns.
+// 0 when the page refused lines of it, and the recording stopped there.
+EMSCRIPTEN_KEEPALIVE int blockshift_stop_recording() {
     if (theGame) journal.stopRecording(theGame->pc);
-    return journal.recordedText().c_str();
+    return journal.recordingFailed() ? 0 : 1;
 }
-// 0 no replay, 1 playing, 2 the script has ended and the player plays on.
+// 0 no replay, 1 playing, 2 the replay has ended and the player plays on.
 EMSCRIPTEN_KEEPALIVE int blockshift_replay() {
     return static_cast<int>(journal.replay());
+}
+// Why the replay stopped before its script's end ("line N: ..."), or "".
+EMSCRIPTEN_KEEPALIVE const char* blockshift_replay_error() {
+    scratch() = journal.replayError();
+    return scratch().c_str();
 }
 // The picture last presented by a recording that has stopped or a replay that has ended.
 EMSCRIPTEN_KEEPALIVE const unsigned char* blockshift_last_shown() {
@@ -286,12 +306,15 @@ int main() {
     auto host = std::make_unique<WebHost>(kFolder);
     const int session = js_session();
     if (session == 1) {
-        journal.startRecording();
+        journal.startRecording([](std::string_view lines) {
+            return js_recorded(lines.data(), lines.size()) == 1;
+        });
     } else if (session == 2) {
-        std::string script(static_cast<std::size_t>(js_script_bytes()), '\0');
-        js_script_copy(script.data(), static_cast<int>(script.size()));
         std::string error;
-        if (journal.startReplay(script, error)) {
+        const auto read = [](char* to, std::size_t size, std::uint64_t from) {
+            return js_script_read(to, size, static_cast<double>(from));
+        };
+        if (journal.startReplay(read, error)) {
             blockshift::platform::web::keepWritesInMemory();
             if (journal.replayWithoutMouse()) host->withoutMouse();
         } else {
