@@ -259,6 +259,78 @@ try {
       await context.close();
     }
   });
+
+  // Files from the disk, picked in a field of the test's own so that the page reads them only
+  // when asked, after the test may have taken them away.
+  async function picked(page, files) {
+    await page.evaluate(() => {
+      const field = document.createElement("input");
+      field.type = "file";
+      field.multiple = true;
+      field.id = "test-files";
+      field.hidden = true;
+      document.body.append(field);
+    });
+    await page.locator("#test-files").setInputFiles(files);
+  }
+
+  await step("save files of 4 GiB and files that cannot be read are refused with their reason, nothing left unhandled", async () => {
+    const dir = fs.mkdtempSync(path.join(scratch, "files-"));
+    const file = (name, size) => {
+      const at = path.join(dir, name);
+      fs.writeFileSync(at, "");
+      fs.truncateSync(at, size); // sparse: no disk taken
+      return at;
+    };
+    const { context, page } = await openPage(browser, url);
+    const escaped = watchEscapes(page);
+    await page.evaluate(() => {
+      window.unhandled = [];
+      window.addEventListener("unhandledrejection", (e) => window.unhandled.push(String(e.reason)));
+    });
+    const huge = file("huge.lv1", 4294967936); // 4 GiB and 640 bytes
+    const gone = file("gone.lv2", 640);
+    const goneRun = file("gone.run", 100);
+    await picked(page, [huge, gone, goneRun]);
+    // Changed on the disk after the pick, the same size: the browser refuses to read them.
+    for (const f of [gone, goneRun]) {
+      fs.writeFileSync(f, Buffer.alloc(fs.statSync(f).size, 1));
+      fs.utimesSync(f, new Date(Date.now() + 60000), new Date(Date.now() + 60000));
+    }
+    await page.evaluate(() => window.blockshift.saves.addFiles([...document.getElementById("test-files").files].slice(0, 2)));
+    const saves = await notice(page);
+    assert.match(saves, /"huge\.lv1" holds 4294967936 bytes; a save file holds 640/);
+    assert.match(saves, /gone\.lv2 could not be read \(.+\)/);
+    await page.screenshot({ path: path.join(reportFolder, "import-refused.png") });
+    await page.evaluate(() => window.blockshift.recordings.replayFile(document.getElementById("test-files").files[2]));
+    assert.match(await notice(page), /gone\.run could not be read \(.+\)/);
+    const tooLong = file("long.run", kLargest + 1);
+    await page.locator("#test-files").setInputFiles(tooLong);
+    await page.evaluate(() => window.blockshift.recordings.replayFile(document.getElementById("test-files").files[0]));
+    assert.match(await notice(page), /long\.run is too long for the page to replay: it holds 4\.0 MB, the page replays up to 4\.0 MB/);
+    assert.deepEqual(await page.evaluate(() => window.unhandled), [], "rejections nobody handled");
+    assert.deepEqual(escaped, [], "nothing escaped");
+    assert.equal((await state(page)).gamePhase, 0, "the game goes on");
+    await context.close();
+  });
+
+  await step("a paste of 4 MB into the keys bar's field types a few letters, in bounded memory", async () => {
+    const { context, page } = await openPage(browser, url, { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true });
+    const escaped = watchEscapes(page);
+    const before = await memory(page);
+    await page.evaluate((n) => {
+      const typing = document.getElementById("typing");
+      typing.value = "k".repeat(n);
+      typing.dispatchEvent(new Event("input"));
+    }, kLargest);
+    await until(page, "the keyboard chosen by the first k", (s) => s.inputMode === "keyboard");
+    await frames(page, 20);
+    const after = await memory(page);
+    console.log(`     before the paste: ${said(before)}; after it: ${said(after)}`);
+    assert.deepEqual(escaped, [], "nothing escaped");
+    assert.equal(after.wasm, before.wasm, "the wasm's memory grew");
+    await context.close();
+  });
 } finally {
   await stop();
   fs.rmSync(scratch, { recursive: true, force: true });

@@ -1,6 +1,8 @@
 // Files offered to the page as save files: only what the game could have written and loads.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "save_import.hpp"
 
 namespace blockshift::app {
@@ -8,7 +10,7 @@ namespace {
 
 struct ImportCase {
     const char* file;
-    std::size_t size;
+    std::uint64_t size;
     const char* kept; // the name kept, or nullptr when refused
 };
 
@@ -29,6 +31,8 @@ const ImportCase kCases[] = {
     {"mine.lv1", 641, nullptr},
     {"mine.lv1", 0, nullptr},
     {"Mine.Lv3", 640, "mine.lv3"},
+    {"mine.lv1", 4294967936, nullptr}, // 640 more than 2^32: no wrapping round to 640
+    {"mine.lv1", 640 + (std::uint64_t{1} << 53), nullptr},
 };
 
 TEST(SaveImport, TakesTheGamesOwnNamesAndSizeOnly) {
@@ -41,6 +45,17 @@ TEST(SaveImport, TakesTheGamesOwnNamesAndSizeOnly) {
         else
             EXPECT_NE(got.name.find(c.file), std::string::npos) << "the message names the file";
     }
+}
+
+// The page's sizes are JavaScript numbers.
+TEST(SaveImport, SizesFromThePageStayWhole) {
+    EXPECT_EQ(sizeFromPage(640), 640u);
+    EXPECT_EQ(sizeFromPage(4294967936.0), 4294967936u);
+    EXPECT_EQ(sizeFromPage(9007199254740992.0), std::uint64_t{1} << 53);
+    for (const double nonsense : {-1.0, -0.5, 1e300, std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(sizeFromPage(nonsense), UINT64_MAX) << nonsense;
+    EXPECT_FALSE(checkSaveImport("mine.lv1", sizeFromPage(-1)).ok);
 }
 
 } // namespace
