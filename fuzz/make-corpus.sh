@@ -29,6 +29,16 @@ for level in 1 2 3 4; do
 done
 head -c 400 "$work/mine.lv1" >"$corpus/saves/board-only"
 
+# imports: a piece size, a size as a double's bytes (little-endian), a file name, a 0, a script.
+mkdir -p "$corpus/imports"
+printf '\017\000\000\000\000\000\000\204\100mine.lv1\000key m\nwait 110\nclick 79 101\nwait 5\n' \
+  >"$corpus/imports/save"
+printf '\000\000\000\000\000\000\000\204\100MOUSE.LV4\000# blockshift 1 recording; devices: keyboard; started\nwait 3 ticks\nkey k\n' \
+  >"$corpus/imports/save-upper"
+printf '\377\000\000\000\050\000\000\360\101big.lv2\000wait 1\nmove 400 1\n' >"$corpus/imports/huge"
+printf '\006\000\000\000\000\000\370\203\100a.lv3\000skip 2\nwait 1\ntype hello\nkey enter\nwait 1 tick\nmove 3' \
+  >"$corpus/imports/cut"
+
 # script: the scene scripts.
 mkdir -p "$corpus/script"
 cp "$root"/tests/scenes/scripts/*.run "$corpus/script/"

@@ -6,13 +6,14 @@
 #   make fuzz-corpus   remakes the seeds of fuzz/corpus/ with the project's tools
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= pictures saves keys script game
+FUZZ_TARGETS ?= pictures saves keys script game imports
 # About 20 seconds each on one core.
 FUZZ_TEST_RUNS_pictures ?= 8000
 FUZZ_TEST_RUNS_saves ?= 80000
 FUZZ_TEST_RUNS_keys ?= 70000
 FUZZ_TEST_RUNS_script ?= 300000
 FUZZ_TEST_RUNS_game ?= 8000
+FUZZ_TEST_RUNS_imports ?= 1000000
 FUZZ_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 FUZZ_FLAGS := -timeout=20 -print_final_stats=1
 # The longest input each target takes (it refuses longer ones). Without a bound libFuzzer grows
@@ -23,6 +24,7 @@ FUZZ_FLAGS_saves := -max_len=2000
 FUZZ_FLAGS_keys := -max_len=4096
 FUZZ_FLAGS_script := -max_len=4096
 FUZZ_FLAGS_game := -max_len=512 -len_control=0
+FUZZ_FLAGS_imports := -max_len=4096
 
 .PHONY: fuzz fuzz-build fuzz-test fuzz-corpus
 

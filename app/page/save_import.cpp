@@ -1,5 +1,7 @@
 #include "save_import.hpp"
 
+#include <cmath>
+
 #include "input/text_entry.hpp"
 #include "pc/dos_name.hpp"
 #include "records/save_file.hpp"
@@ -30,7 +32,7 @@ SaveImport checkSaveImport(std::string_view fileName, std::uint64_t size) {
 std::uint64_t sizeFromPage(double size) {
     // 2^64 as a double: every double below it converts.
     constexpr double kBeyond = 18446744073709551616.0;
-    if (!(size >= 0) || size >= kBeyond) return UINT64_MAX;
+    if (!(size >= 0) || size >= kBeyond || size != std::floor(size)) return UINT64_MAX;
     return static_cast<std::uint64_t>(size);
 }
 

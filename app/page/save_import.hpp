@@ -17,7 +17,7 @@ struct SaveImport {
 SaveImport checkSaveImport(std::string_view fileName, std::uint64_t size);
 
 // A size the page gives as a JavaScript number: whole bytes, exact to 2^53; anything that is
-// no size at all (negative, not a number) counts as the largest.
+// no size at all (negative, fractional, not a number) counts as the largest.
 std::uint64_t sizeFromPage(double size);
 
 } // namespace blockshift::app

@@ -29,14 +29,14 @@ bool WebJournal::startReplay(const ScriptPieces::Read& read, std::string& error)
     // The header the desktop writes for a game recorded without a mouse.
     const auto in = ScriptPieces::open(read);
     std::string first;
-    for (int c = in->get(); c != '\n' && c != std::char_traits<char>::eof() &&
-                            first.size() < run::kMaxLineBytes;
+    for (int c = in->get();
+         c != '\n' && c != std::char_traits<char>::eof() && first.size() < run::kMaxLineBytes;
          c = in->get())
         first.push_back(static_cast<char>(c));
     noMouse_ =
         first.starts_with("# blockshift ") && first.find("devices: keyboard;") != std::string::npos;
-    player_ = std::make_unique<run::Player>(ScriptPieces::open(read),
-                                            run::Player::HostInput::watch, true);
+    player_ = std::make_unique<run::Player>(ScriptPieces::open(read), run::Player::HostInput::watch,
+                                            true);
     replay_ = Replay::playing;
     keepShown_ = true;
     return true;

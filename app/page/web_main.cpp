@@ -250,8 +250,8 @@ EMSCRIPTEN_KEEPALIVE char* blockshift_import_name() {
 // "ok NAME" with the name to keep it under, or what is wrong with the file.
 EMSCRIPTEN_KEEPALIVE const char* blockshift_check_save(double size) {
     importName.back() = '\0';
-    const auto c = blockshift::app::checkSaveImport(importName.data(),
-                                                    blockshift::app::sizeFromPage(size));
+    const auto c =
+        blockshift::app::checkSaveImport(importName.data(), blockshift::app::sizeFromPage(size));
     scratch() = c.ok ? "ok " + c.name : c.name;
     return scratch().c_str();
 }
@@ -306,9 +306,8 @@ int main() {
     auto host = std::make_unique<WebHost>(kFolder);
     const int session = js_session();
     if (session == 1) {
-        journal.startRecording([](std::string_view lines) {
-            return js_recorded(lines.data(), lines.size()) == 1;
-        });
+        journal.startRecording(
+            [](std::string_view lines) { return js_recorded(lines.data(), lines.size()) == 1; });
     } else if (session == 2) {
         std::string error;
         const auto read = [](char* to, std::size_t size, std::uint64_t from) {

@@ -52,8 +52,9 @@ TEST(SaveImport, SizesFromThePageStayWhole) {
     EXPECT_EQ(sizeFromPage(640), 640u);
     EXPECT_EQ(sizeFromPage(4294967936.0), 4294967936u);
     EXPECT_EQ(sizeFromPage(9007199254740992.0), std::uint64_t{1} << 53);
-    for (const double nonsense : {-1.0, -0.5, 1e300, std::numeric_limits<double>::quiet_NaN(),
-                                  std::numeric_limits<double>::infinity()})
+    for (const double nonsense :
+         {-1.0, -0.5, 640.5, 1e300, std::numeric_limits<double>::quiet_NaN(),
+          std::numeric_limits<double>::infinity()})
         EXPECT_EQ(sizeFromPage(nonsense), UINT64_MAX) << nonsense;
     EXPECT_FALSE(checkSaveImport("mine.lv1", sizeFromPage(-1)).ok);
 }
