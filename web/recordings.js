@@ -223,6 +223,7 @@ window.addEventListener("blockshift:started", () => {
       if (Module._blockshift_replay() === 2) {
         clearInterval(watch);
         replayEnded = true;
+        Module.blockshiftScript = null; // the program has read all it will of it
         show();
         const why = Module.UTF8ToString(Module._blockshift_replay_error());
         if (why) notify(`The replay of ${from} stopped at ${why}; the game is yours now.`);
