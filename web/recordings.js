@@ -143,9 +143,10 @@ function show() {
   else if (finished) state.textContent = "The recording is finished.";
   else state.textContent = "A recording holds the game from its start, as the desktop's --record writes it.";
 }
-function sizeOf(bytes) {
-  return bytes < 1024 * 1024 ? `${Math.ceil(bytes / 1024)} KB` : `${(bytes / 1024 / 1024).toFixed(1)} MB`;
+function sizeOf(n) {
+  return n < 1024 * 1024 ? `${Math.ceil(n / 1024)} KB` : `${(n / 1024 / 1024).toFixed(1)} MB`;
 }
+const bytes = (n) => `${n.toLocaleString("en")} bytes`;
 
 // The recording made so far becomes the finished one.
 function finish() {
@@ -172,7 +173,7 @@ again.addEventListener("click", () => download(finished));
 share.addEventListener("click", async () => {
   const shared = finished || new Blob([script]);
   if (shared.size > kLargest) {
-    return notify(`This recording is too long for a link (${sizeOf(shared.size)}; a link holds up to ${sizeOf(kLargest)}): download it instead.`);
+    return notify(`This recording is too long for a link: it holds ${bytes(shared.size)}, a link up to ${bytes(kLargest)}. Download it instead.`);
   }
   let address;
   try {
@@ -198,7 +199,7 @@ picker.addEventListener("change", () => {
 // The replay starts with the program, so the page starts again with the script.
 export async function replayFile(file) {
   if (file.size > kLargest) {
-    return notify(`${file.name} is too long for the page to replay: it holds ${sizeOf(file.size)}, the page replays up to ${sizeOf(kLargest)}.`);
+    return notify(`${file.name} is too long for the page to replay: it holds ${bytes(file.size)}, the page replays up to ${bytes(kLargest)}.`);
   }
   let text;
   try {

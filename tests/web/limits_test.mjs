@@ -228,6 +228,11 @@ try {
     assert.ok(movesIn(text) >= 400000, `${movesIn(text)} moves in the download`);
     assert.match(text, /^# blockshift \S+ recording; devices: mouse and keyboard; started .*\n/);
     assert.match(text, /\n# the end\n$/);
+    // Longer than a replay takes: no link is made for it.
+    await page.click("#card-recordings button:has-text('Share as a link')");
+    await page.waitForFunction(() => /too long for a link/.test(document.getElementById("card-notice").textContent));
+    assert.match(await notice(page), new RegExp(`it holds ${text.length.toLocaleString("en")} bytes, a link up to 4,194,304 bytes`));
+    await page.screenshot({ path: path.join(reportFolder, "recording-too-long-for-a-link.png") });
     await context.close();
   });
 
@@ -307,7 +312,7 @@ try {
     const tooLong = file("long.run", kLargest + 1);
     await page.locator("#test-files").setInputFiles(tooLong);
     await page.evaluate(() => window.blockshift.recordings.replayFile(document.getElementById("test-files").files[0]));
-    assert.match(await notice(page), /long\.run is too long for the page to replay: it holds 4\.0 MB, the page replays up to 4\.0 MB/);
+    assert.match(await notice(page), /long\.run is too long for the page to replay: it holds 4,194,305 bytes, the page replays up to 4,194,304 bytes/);
     assert.deepEqual(await page.evaluate(() => window.unhandled), [], "rejections nobody handled");
     assert.deepEqual(escaped, [], "nothing escaped");
     assert.equal((await state(page)).gamePhase, 0, "the game goes on");
