@@ -1,0 +1,25 @@
+# The Windows build: `make windows` cross-builds with Debian's mingw-w64 (cmake/mingw-w64.cmake)
+# into build-windows/; `make windows-test` (part of `make test`) runs its unit suites and
+# programs under Wine, in a prefix of the build's own (build-windows/cmake/wine), with no
+# display.
+WINDOWS_BUILD ?= build-windows
+# The time of the last commit for whatever carries a date (the packages); the programs carry none.
+WINDOWS_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+
+.PHONY: windows windows-deps windows-test
+
+windows-deps:
+	@tools/deps.sh build windows
+
+windows: windows-deps
+	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$(WINDOWS_EPOCH)} cmake -S . -B $(WINDOWS_BUILD)/cmake \
+	  -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  $(CMAKE_FLAGS) >/dev/null
+	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$(WINDOWS_EPOCH)} cmake --build $(WINDOWS_BUILD)/cmake -j $(JOBS)
+
+windows-test: windows
+	ctest --test-dir $(WINDOWS_BUILD)/cmake --output-on-failure --no-tests=error -j $(JOBS)
+
+TEST_EXTRA += windows-test
+TEST_DEPS += windows
+CLEAN_DIRS += $(WINDOWS_BUILD)
