@@ -11,7 +11,7 @@
 #include "machine.hpp"
 #include "planar.hpp"
 #include "pc/game_dac.hpp"
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 #include "pc/raw_png.hpp"
 #include "pc/temp_dir.hpp"
 

@@ -2,7 +2,7 @@
 // the refresh limit, captures, and the same frames for the same script.
 #include <gtest/gtest.h>
 
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 #include "pc/schedule.hpp"
 #include "platform_fixture.hpp"
 

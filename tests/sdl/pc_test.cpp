@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "host_fixture.hpp"
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 #include "pc/pc.hpp"
 #include "hosts/sdl/process_usage.hpp"
 

@@ -1,7 +1,7 @@
 // What the desktop knows of the window (its class, icon, title, place) and what the host keeps
 // to itself: the controls card, the screenshots, a window that another client destroyed.
 #include "host_fixture.hpp"
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 #include "hosts/common/help_card.hpp"
 #include "hosts/sdl/screenshot.hpp"
 #include "temp_dir.hpp"

@@ -19,7 +19,7 @@
 #include "icon.hpp"
 #include "planar.hpp"
 #include "pc/game_dac.hpp"
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 #include "preview.hpp"
 
 namespace {

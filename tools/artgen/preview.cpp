@@ -6,7 +6,7 @@
 
 #include "display/pictures.hpp"
 #include "pc/game_dac.hpp"
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 
 namespace blockshift::art {
 

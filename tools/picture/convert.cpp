@@ -11,7 +11,7 @@
 
 #include "planar.hpp"
 #include "pc/game_dac.hpp"
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 #include "hosts/posix/open_file.hpp"
 
 namespace blockshift::picture {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "game/program.hpp"
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 #include "hosts/posix/open_file.hpp"
 #include "script/state_json.hpp"
 

@@ -36,7 +36,7 @@
 #include "game/hourglass.hpp"
 #include "pc/game_dac.hpp"
 #include "hosts/headless/headless_host.hpp"
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 #include "pc/pc.hpp"
 #include "records/best_times.hpp"
 

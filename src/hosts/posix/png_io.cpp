@@ -1,4 +1,4 @@
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 #include "hosts/sdl/screenshot.hpp"
 
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 
 namespace blockshift::platform::sdl {
 

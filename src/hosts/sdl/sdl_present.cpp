@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "hosts/posix/png_io.hpp"
+#include "hosts/common/png_io.hpp"
 #include "hosts/sdl/screenshot.hpp"
 #include "hosts/sdl/sdl_local.hpp"
 
