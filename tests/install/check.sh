@@ -10,7 +10,7 @@
 #   pictures first, and keeps a picture the player has repainted there;
 # - `make uninstall` removes what `make install` put in place, and only that;
 # - the binary package that dpkg-buildpackage builds from debian/ holds the same files and
-#   lintian's overrides, depends on the SDL2 and libpng runtime libraries, and lintian, pedantic,
+#   lintian's overrides, depends on the SDL2 and zlib runtime libraries, and lintian, pedantic,
 #   finds nothing in it, in the source package or in the .changes but what
 #   debian/blockshift.lintian-overrides explains.
 set -euo pipefail
@@ -181,7 +181,7 @@ dpkg-deb -x "$deb" "$work/packaged"
 named=$(grep -rlF -- "$build/package" "$work/packaged" || true)
 [ -z "$named" ] || fail "these packaged files name $build/package: $named"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libpng16-16 libc6 libstdc++6; do
+for library in libsdl2-2.0-0 zlib1g libc6 libstdc++6; do
   [[ ", $depends," == *", $library "* ]] || fail "the package does not depend on $library: $depends"
 done
 # Its notes too (the hardening tags are notes): a justified one goes into

@@ -1,10 +1,7 @@
 #include "convert.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -12,7 +9,7 @@
 #include "planar.hpp"
 #include "pc/game_dac.hpp"
 #include "hosts/common/png_io.hpp"
-#include "hosts/posix/open_file.hpp"
+#include "hosts/common/native_files.hpp"
 
 namespace blockshift::picture {
 
@@ -26,25 +23,18 @@ std::string name(const std::filesystem::path& p) {
 // half a file and a link under the name is replaced, not written through.
 std::string writeWhole(const std::filesystem::path& file, const std::uint8_t* bytes,
                        std::size_t count) {
-    return platform::posix::replaceFile(file, {bytes, count});
+    return platform::native::replaceFile(file, {bytes, count});
 }
 
 } // namespace
 
 std::string planarToPng(const std::filesystem::path& planar, const std::filesystem::path& png) {
-    std::string error;
-    const platform::posix::Fd in = platform::posix::openRegular(planar, error);
-    if (!in) return error;
     // The game reads the first 40000 bytes; one more tells a longer file.
-    std::vector<std::uint8_t> bytes(kFileBytes + 1);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(in.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return platform::posix::failure(planar, errno);
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    std::vector<std::uint8_t> bytes;
+    if (std::string error = platform::native::readStart(planar, kFileBytes + 1, bytes);
+        !error.empty())
+        return error;
+    const std::size_t got = bytes.size();
     // The game reads only the first 40000 bytes of a longer file; a shorter one is no picture.
     if (got < kFileBytes)
         return name(planar) + ": " + std::to_string(got) + " bytes, a picture file has 40000";

@@ -1,7 +1,5 @@
 // blockshift-run [--dir DIR] [--no-mouse] [--max-refreshes N] SCRIPT
 // Runs the game on the headless host, driven by SCRIPT ("-" for standard input).
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -11,7 +9,7 @@
 
 #include "cli/cli.hpp"
 #include "cli/picture_files.hpp"
-#include "hosts/posix/open_file.hpp"
+#include "hosts/common/native_files.hpp"
 #include "run/runner.hpp"
 #include "script/script.hpp"
 
@@ -90,16 +88,15 @@ int usage(const std::string& what) {
 // The script to play: a file is checked whole first, so that a bad line stops the run before
 // it starts, and then read again as it plays; standard input is read once, as it plays.
 int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in, bool& captures) {
-    using namespace blockshift::platform::posix;
+    namespace native = blockshift::platform::native;
     captures = true;
     if (scriptName == "-") {
-        in = std::make_unique<FdInput>(Fd(::dup(STDIN_FILENO)));
+        in = native::standardInput();
         return 0;
     }
     std::string error;
-    Fd fd = openRegular(scriptName, error);
-    if (!fd) return usage(error);
-    auto file = std::make_unique<FdInput>(std::move(fd));
+    std::unique_ptr<native::InputStream> file = native::openInput(scriptName, error);
+    if (!file) return usage(error);
     std::string warning;
     error = blockshift::run::checkScript(*file, warning, captures);
     if (!error.empty()) {
@@ -108,7 +105,7 @@ int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in,
     }
     if (!warning.empty())
         std::fprintf(stderr, "%s: warning: %s\n", scriptName.c_str(), warning.c_str());
-    if (!file->rewind()) return usage(failure(scriptName, errno));
+    if (error = file->rewind(); !error.empty()) return usage(error);
     in = std::move(file);
     return 0;
 }
@@ -144,7 +141,7 @@ int run(int argc, char** argv) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.directory, ec))
         return usage(options.directory.string() + " is not a directory");
-    if (const std::string error = blockshift::platform::posix::checkListable(options.directory);
+    if (const std::string error = blockshift::platform::native::checkListable(options.directory);
         !error.empty())
         return usage(error);
 

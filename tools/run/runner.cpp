@@ -4,7 +4,7 @@
 
 #include "game/program.hpp"
 #include "hosts/common/png_io.hpp"
-#include "hosts/posix/open_file.hpp"
+#include "hosts/common/native_files.hpp"
 #include "script/state_json.hpp"
 
 namespace blockshift::run {
@@ -25,7 +25,7 @@ void Runner::capture(const Action& a, platform::HostEvents& pc) {
         std::ostringstream json;
         writeStateJson(json, *game_, pc_.refreshes());
         const std::string text = json.str();
-        error = platform::posix::replaceFile(
+        error = platform::native::replaceFile(
             a.file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     }
     if (error.empty()) return;

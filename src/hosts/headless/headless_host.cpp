@@ -1,6 +1,6 @@
 #include "hosts/headless/headless_host.hpp"
 
-#include "hosts/posix/posix_file_system.hpp"
+#include "hosts/common/native_files.hpp"
 
 namespace blockshift::platform {
 
@@ -80,7 +80,7 @@ void HeadlessHost::present(const Frame& frame) {
 }
 
 FileSystem& HeadlessHost::fileSystem() {
-    return posixFileSystem();
+    return native::fileSystem();
 }
 
 } // namespace blockshift::platform
