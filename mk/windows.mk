@@ -11,14 +11,23 @@ WINDOWS_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 windows-deps:
 	@tools/deps.sh build windows
 
+# The tests' pictures are drawn by the native art generator, as for the page.
 windows: windows-deps
+	$(CONFIGURE) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target art_pictures blockshift-run
 	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$(WINDOWS_EPOCH)} cmake -S . -B $(WINDOWS_BUILD)/cmake \
 	  -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-	  $(CMAKE_FLAGS) >/dev/null
+	  -DBLOCKSHIFT_ART_DIR=$(CURDIR)/$(BUILD)/art $(CMAKE_FLAGS) >/dev/null
 	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$(WINDOWS_EPOCH)} cmake --build $(WINDOWS_BUILD)/cmake -j $(JOBS)
 
+# The unit suites under Wine, then every scene script played by both runners, whose captures
+# (and a PNG shot beside every dump) must be the same bytes.
+WINDOWS_WINE = $(CURDIR)/tools/windows/wine.sh $(CURDIR)/$(WINDOWS_BUILD)/cmake/wine
 windows-test: windows
 	ctest --test-dir $(WINDOWS_BUILD)/cmake --output-on-failure --no-tests=error -j $(JOBS)
+	tests/win32/scenes.sh $(WINDOWS_BUILD)/scenes $(BUILD)/art tests/scenes/scripts \
+	  $(CURDIR)/$(BUILD)/tools/run/blockshift-run --dir . -- \
+	  $(WINDOWS_WINE) $(CURDIR)/$(WINDOWS_BUILD)/cmake/tools/run/blockshift-run.exe --dir .
 
 TEST_EXTRA += windows-test
 TEST_DEPS += windows

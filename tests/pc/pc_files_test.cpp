@@ -3,7 +3,7 @@
 
 #include "pc/dos_name.hpp"
 #include "pc/pc.hpp"
-#include "hosts/posix/posix_file_system.hpp"
+#include "hosts/common/native_files.hpp"
 #include "platform_fixture.hpp"
 
 namespace blockshift::platform {
@@ -124,6 +124,9 @@ class PcFiles : public ::testing::TestWithParam<FileSystem* (*)()> {
 };
 
 TEST_P(PcFiles, NamesAreFoundWhateverTheirCase) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows's names ignore case: the three saves below are one file";
+#endif
     dir.write("QTILES.VGA", {1, 2, 3});
     dir.write("Save.Lv1", {4});
     dir.write("save.lv1", {5});
@@ -277,14 +280,22 @@ TEST_P(PcFiles, TemporaryFilesLeftBehindGoAtTheNextStartAndNoneIsEverFound) {
 FileSystem* standard() {
     return &standardFileSystem();
 }
-FileSystem* posix() {
-    return &posixFileSystem();
+// The file system of the system built for: POSIX, or Win32 in the Windows build.
+FileSystem* native() {
+    return &native::fileSystem();
 }
+#ifdef _WIN32
+constexpr const char* kNative = "Win32";
+#else
+constexpr const char* kNative = "Posix";
+#endif
 
-INSTANTIATE_TEST_SUITE_P(Each, PcFiles, ::testing::Values(&standard, &posix), [](const auto& info) {
-    return std::string(info.index == 0 ? "Standard" : "Posix");
+INSTANTIATE_TEST_SUITE_P(Each, PcFiles, ::testing::Values(&standard, &native), [](const auto& info) {
+    return std::string(info.index == 0 ? "Standard" : kNative);
 });
 
+// Windows has no permission bits beside the read-only attribute.
+#ifndef _WIN32
 TEST(PosixFileSystem, AReplacedFileKeepsItsPermissions) {
     TempDir dir;
     dir.write("save.lv1", {1});
@@ -298,6 +309,7 @@ TEST(PosixFileSystem, AReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(fs::status(dir / "save.lv1").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
 }
+#endif
 
 } // namespace
 } // namespace blockshift::platform

@@ -26,9 +26,16 @@ TEST_F(SceneTest, RunnerCommandRefusesWhatIsNoScriptAndSaysWhy) {
     } cases[] = {
         {"sub", "blockshift-run: sub: is a folder\n*", 2},
         {"/dev/zero", "blockshift-run: /dev/zero: is not a regular file\n*", 2},
+#ifdef _WIN32
+        // The system's words differ between Windows and Wine; cmd.exe itself refuses to
+        // redirect from a folder, before the program starts.
+        {"missing.run", "blockshift-run: missing.run: *", 2},
+        {"- < /dev/zero", "stdin: line 1 is too long (more than 4096 bytes)\n", 2},
+#else
         {"missing.run", "blockshift-run: missing.run: No such file or directory\n*", 2},
         {"- < /dev/zero", "stdin: line 1 is too long (more than 4096 bytes)\n", 2},
         {"- < sub", "stdin: read error: Is a directory\n", 2},
+#endif
         {"skip.run", "skip.run: line 1: skip too long: more than a week of refreshes\n", 2},
         // Skipped refresh slots count toward the limit, which ends the stall.
         {"--max-refreshes 1000 stall.run", "running at refresh 0\n", 0},

@@ -29,11 +29,23 @@ inline std::string read(const std::filesystem::path& file) {
 // The runner command itself, through the shell, in the current folder: its output and exit
 // code.
 inline std::string runCommand(const std::string& arguments, int& status) {
+#ifdef _WIN32
+    // cmd.exe: the program by its Windows path, the whole line quoted once more (cmd /c strips
+    // the outer quotes); system() gives the exit code, and the lines end in CR LF.
+    const std::string program =
+        std::filesystem::absolute(BLOCKSHIFT_RUN).make_preferred().string();
+    const std::string command = "\"\"" + program + "\" " + arguments + " > out.txt 2>&1\"";
+    status = std::system(command.c_str());
+    std::string output = read("out.txt");
+    std::erase(output, '\r');
+    return output;
+#else
     const std::string command =
         std::string(BLOCKSHIFT_RUN) + " " + arguments + " > out.txt 2>&1; echo $? > status.txt";
     EXPECT_EQ(std::system(command.c_str()), 0);
     status = std::stoi(read("status.txt"));
     return read("out.txt");
+#endif
 }
 
 class SceneTest : public ::testing::Test {

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli.hpp"
+#include "hosts/common/native_files.hpp"
 #include "convert.hpp"
 
 namespace {
@@ -39,18 +41,23 @@ constexpr std::string_view kDetails =
 
 int convert(int argc, char** argv) {
     using namespace blockshift;
+    namespace native = platform::native;
+    const std::vector<std::string> args = native::utf8Arguments(argc, argv);
+    argc = static_cast<int>(args.size());
     // Only in the place of the command: the files after it may have any name.
     if (argc > 1)
-        if (const auto standard = cli::standardOption(argv[1]); standard != cli::Standard::none)
+        if (const auto standard = cli::standardOption(args[1]); standard != cli::Standard::none)
             return cli::answer(standard, kProgram, kSynopsis, kDetails);
-    const std::string mode = argc > 1 ? argv[1] : "";
+    const std::string mode = argc > 1 ? args[1] : "";
     if (mode != "to-png" && mode != "from-png")
         return cli::usageError(kProgram,
                                mode.empty() ? "no command given" : "unknown command '" + mode + "'",
                                kSynopsis);
     if (argc != 4) return cli::usageError(kProgram, mode + " needs two files", kSynopsis);
-    const std::string problem = mode == "to-png" ? picture::planarToPng(argv[2], argv[3])
-                                                 : picture::pngToPlanar(argv[2], argv[3]);
+    const std::filesystem::path from = native::pathFromUtf8(args[2]);
+    const std::filesystem::path to = native::pathFromUtf8(args[3]);
+    const std::string problem = mode == "to-png" ? picture::planarToPng(from, to)
+                                                 : picture::pngToPlanar(from, to);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
         return 1;

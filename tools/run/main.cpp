@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli.hpp"
 #include "cli/picture_files.hpp"
@@ -95,7 +96,7 @@ int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in,
         return 0;
     }
     std::string error;
-    std::unique_ptr<native::InputStream> file = native::openInput(scriptName, error);
+    std::unique_ptr<native::InputStream> file = native::openInput(native::pathFromUtf8(scriptName), error);
     if (!file) return usage(error);
     std::string warning;
     error = blockshift::run::checkScript(*file, warning, captures);
@@ -111,19 +112,22 @@ int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in,
 }
 
 int run(int argc, char** argv) {
+    namespace native = blockshift::platform::native;
+    const std::vector<std::string> args = native::utf8Arguments(argc, argv);
+    argc = static_cast<int>(args.size());
     blockshift::run::RunOptions options;
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+        const std::string_view arg = args[i];
         if (const auto standard = blockshift::cli::standardOption(arg);
             standard != blockshift::cli::Standard::none) {
             return blockshift::cli::answer(standard, kProgram, kSynopsis, kDetails);
         } else if (arg == "--dir" && i + 1 < argc) {
-            options.directory = argv[++i];
+            options.directory = native::pathFromUtf8(args[++i]);
         } else if (arg == "--no-mouse") {
             options.mouse = false;
         } else if (arg == "--max-refreshes" && i + 1 < argc) {
-            const std::string_view n = argv[++i];
+            const std::string_view n = args[++i];
             const auto [end, ec] =
                 std::from_chars(n.data(), n.data() + n.size(), options.maxRefreshes);
             if (ec != std::errc() || end != n.data() + n.size())
@@ -141,7 +145,7 @@ int run(int argc, char** argv) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.directory, ec))
         return usage(options.directory.string() + " is not a directory");
-    if (const std::string error = blockshift::platform::native::checkListable(options.directory);
+    if (const std::string error = native::checkListable(options.directory);
         !error.empty())
         return usage(error);
 

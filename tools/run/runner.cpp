@@ -17,16 +17,17 @@ Runner::Runner(const RunOptions& options)
 // dump take the picture of the latest refresh (the blank screen before the first).
 void Runner::capture(const Action& a, platform::HostEvents& pc) {
     std::string error;
+    const std::filesystem::path file = platform::native::pathFromUtf8(a.file);
     if (a.kind == ActionKind::Shot) {
-        error = platform::writeIndexedPng(a.file, host_.lastFrame(), host_.lastPalette());
+        error = platform::writeIndexedPng(file, host_.lastFrame(), host_.lastPalette());
     } else if (a.kind == ActionKind::Dump) {
-        error = platform::writeRawFrame(a.file, host_.lastFrame());
+        error = platform::writeRawFrame(file, host_.lastFrame());
     } else {
         std::ostringstream json;
         writeStateJson(json, *game_, pc_.refreshes());
         const std::string text = json.str();
         error = platform::native::replaceFile(
-            a.file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+            file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     }
     if (error.empty()) return;
     errors_.push_back("line " + std::to_string(a.line) + ": " + error);

@@ -19,6 +19,14 @@
 
 namespace blockshift::platform::native {
 
+// A path from UTF-8 text (a command line's argument, a script's file name): on Windows the
+// C++ library would read the bytes in the C locale's code page instead.
+std::filesystem::path pathFromUtf8(const std::string& text);
+
+// The program's arguments as UTF-8, whatever the system's code page: argv on POSIX, the wide
+// command line on Windows.
+std::vector<std::string> utf8Arguments(int argc, char** argv);
+
 // The whole of `file`, at most `limit` bytes: a longer file fails with "larger than LIMIT
 // bytes" and nothing read. "" on success, else the reason.
 std::string readFile(const std::filesystem::path& file, std::size_t limit,

@@ -10,6 +10,14 @@
 
 namespace blockshift::platform::native {
 
+std::filesystem::path pathFromUtf8(const std::string& text) {
+    return text;
+}
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+    return {argv, argv + argc};
+}
+
 std::string readFile(const std::filesystem::path& file, std::size_t limit,
                      std::vector<std::uint8_t>& bytes) {
     return posix::readFile(file, limit, bytes);
