@@ -19,6 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# zlib from its static library, not through zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)
+
 # Everything static (libstdc++, libgcc, winpthread, zlib); no time stamp in the PE headers, so
 # that two builds of one commit give the same files.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")

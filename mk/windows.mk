@@ -6,7 +6,7 @@ WINDOWS_BUILD ?= build-windows
 # The time of the last commit for whatever carries a date (the packages); the programs carry none.
 WINDOWS_EPOCH := $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 
-.PHONY: windows windows-deps windows-test
+.PHONY: windows windows-deps windows-test windows-reproducible
 
 windows-deps:
 	@tools/deps.sh build windows
@@ -25,9 +25,14 @@ windows: windows-deps
 WINDOWS_WINE = $(CURDIR)/tools/windows/wine.sh $(CURDIR)/$(WINDOWS_BUILD)/cmake/wine
 windows-test: windows
 	ctest --test-dir $(WINDOWS_BUILD)/cmake --output-on-failure --no-tests=error -j $(JOBS)
+	tests/win32/system_dlls.sh $(WINDOWS_BUILD)/cmake
 	tests/win32/scenes.sh $(WINDOWS_BUILD)/scenes $(BUILD)/art tests/scenes/scripts \
 	  $(CURDIR)/$(BUILD)/tools/run/blockshift-run --dir . -- \
 	  $(WINDOWS_WINE) $(CURDIR)/$(WINDOWS_BUILD)/cmake/tools/run/blockshift-run.exe --dir .
+
+# Not part of `make test`: two whole cross builds, compared program by program.
+windows-reproducible: windows-deps
+	tools/windows/reproducible.sh $(WINDOWS_BUILD)/reproducible $(JOBS)
 
 TEST_EXTRA += windows-test
 TEST_DEPS += windows
