@@ -75,4 +75,6 @@ pause() { printf '\005\003'; }
 { k 68 0 0; k 69 0 0; k 40 256 0; k 72 64 0; k 6 64 99; pause; } >"$corpus/keys/host-keys"
 { k 8 0 0; printf '\003\002\303\251'; k 4 0 97; printf '\003\002\316\261'; pause
   k 87 4096 0; text "+"; k 57 8192 0; pause; } >"$corpus/keys/layouts"
+# png: the files of fuzz/corpus/png/ stay as they are: small PNGs of every colour type, depth,
+# filter and interlace, made once by hand with zlib, as no tool of the project writes them.
 echo "seed corpora written to $corpus"

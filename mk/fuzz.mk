@@ -6,9 +6,10 @@
 #   make fuzz-corpus   remakes the seeds of fuzz/corpus/ with the project's tools
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= pictures saves keys script game imports
+FUZZ_TARGETS ?= pictures png saves keys script game imports
 # About 20 seconds each on one core.
 FUZZ_TEST_RUNS_pictures ?= 8000
+FUZZ_TEST_RUNS_png ?= 2000000
 FUZZ_TEST_RUNS_saves ?= 80000
 FUZZ_TEST_RUNS_keys ?= 70000
 FUZZ_TEST_RUNS_script ?= 300000
@@ -20,6 +21,7 @@ FUZZ_FLAGS := -timeout=20 -print_final_stats=1
 # inputs only as slowly as its length control lets it, from the longest seed: the whole-game
 # target's stayed at 64 bytes, a few seconds of play.
 FUZZ_FLAGS_pictures := -max_len=41000
+FUZZ_FLAGS_png := -max_len=20000
 FUZZ_FLAGS_saves := -max_len=2000
 FUZZ_FLAGS_keys := -max_len=4096
 FUZZ_FLAGS_script := -max_len=4096
