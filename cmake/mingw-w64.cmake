@@ -19,6 +19,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Release at -O2, as the native build the tests run on (RelWithDebInfo): GCC 12 at -O3 gives
+# false -Wrestrict warnings inside std::string, which a build with warnings as errors refuses.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
+
 # zlib from its static library, not through zlib1.dll.
 set(ZLIB_USE_STATIC_LIBS ON)
 
