@@ -14,7 +14,7 @@ root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
 
 posix='unistd|fcntl|dirent|termios|pthread|poll|signal|dlfcn|sys/[a-z_]+|sched|spawn|pwd|grp|glob|regex|semaphore|netdb|arpa/[a-z_]+|netinet/[a-z_]+'
-windows='windows|winbase|winuser|wingdi|windef|winerror|winnt|shlobj|shellapi|knownfolders|objbase|mmsystem|timeapi|dwmapi|shellscalingapi|commctrl|xinput|io|direct|tchar'
+windows='windows|winbase|winuser|wingdi|windef|winerror|winnt|winioctl|shlobj|shellapi|knownfolders|objbase|mmsystem|timeapi|dwmapi|shellscalingapi|commctrl|xinput|io|direct|tchar'
 system_header="^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]((SDL2?/)?SDL[^>\"]*|emscripten[^>\"]*|(${posix})\.h|(${windows})\.h)[>\"]"
 
 files=$(find src tests bench art fuzz app tools -type f \( -name '*.c' -o -name '*.cc' -o -name '*.cpp' \
