@@ -409,15 +409,18 @@ std::vector<std::uint8_t> encodeIndexed(const std::uint8_t* indices, std::uint32
         }
     }
     z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        return {};
     std::vector<std::uint8_t> compressed(deflateBound(&z, static_cast<uLong>(filtered.size())));
     z.next_in = filtered.data();
     z.avail_in = static_cast<uInt>(filtered.size());
     z.next_out = compressed.data();
     z.avail_out = static_cast<uInt>(compressed.size());
-    deflate(&z, Z_FINISH);
+    const bool whole = deflate(&z, Z_FINISH) == Z_STREAM_END;
     compressed.resize(compressed.size() - z.avail_out);
     deflateEnd(&z);
+    if (!whole) return {};
     // zlib's header names a window no smaller than 512 bytes; the reference encoder writes
     // the smallest power of two that covers the data, down to 256.
     if (filtered.size() <= 16384 && compressed.size() >= 2 && (compressed[0] & 0x0F) == 8 &&

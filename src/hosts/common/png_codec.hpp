@@ -49,7 +49,7 @@ std::string decode(std::span<const std::uint8_t> bytes, std::uint32_t maxSide, D
 // An 8-bit indexed PNG of `indices` (width * height, row by row): PLTE with `entries` colours
 // from `rgb` (3 bytes each), tRNS with `alphaEntries` values from `alpha` when that is above 0,
 // the rows unfiltered and deflated at zlib's default level in IDAT chunks of 8192 bytes. No
-// time, no text: the same image gives the same bytes.
+// time, no text: the same image gives the same bytes. Empty when zlib had no memory.
 std::vector<std::uint8_t> encodeIndexed(const std::uint8_t* indices, std::uint32_t width,
                                         std::uint32_t height, const std::uint8_t* rgb, int entries,
                                         const std::uint8_t* alpha, int alphaEntries);

@@ -60,14 +60,17 @@ std::string writeIndexedPng(const std::filesystem::path& file, const std::uint8_
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
         return "image size out of range";
     if (transparent > 255) return "no palette entry " + std::to_string(transparent);
-    return native::replaceFile(file, encode(indices, width, height, dac, transparent));
+    const std::vector<std::uint8_t> bytes = encode(indices, width, height, dac, transparent);
+    if (bytes.empty()) return file.string() + ": out of memory";
+    return native::replaceFile(file, bytes);
 }
 
 std::string writeNewIndexedPng(const std::filesystem::path& file, const FrameBuffer& frame,
                                const DacPalette& dac, bool* taken) {
     if (taken) *taken = false;
-    return native::writeNewFile(file, encode(frame.data(), kScreenWidth, kScreenHeight, dac, -1),
-                                taken);
+    const std::vector<std::uint8_t> bytes = encode(frame.data(), kScreenWidth, kScreenHeight, dac, -1);
+    if (bytes.empty()) return file.string() + ": out of memory";
+    return native::writeNewFile(file, bytes, taken);
 }
 
 std::string writeRawFrame(const std::filesystem::path& file, const FrameBuffer& frame) {
