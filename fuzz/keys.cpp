@@ -99,8 +99,9 @@ class KeyHost final : public platform::Host {
             const std::size_t given = tap.strokes.size() - before;
             check(given <= 1, "one key press gives more than one keystroke");
             const SDL_Scancode code = e.keysym.scancode;
-            if (hostKey != platform::sdl::HostKey::none || code == SDL_SCANCODE_F11 ||
-                code == SDL_SCANCODE_F12)
+            // F10 shows the card and also goes into the buffer, as any keystroke does.
+            if ((hostKey != platform::sdl::HostKey::none && hostKey != platform::sdl::HostKey::help) ||
+                code == SDL_SCANCODE_F11 || code == SDL_SCANCODE_F12)
                 check(given == 0, "a key the host keeps reached the BIOS");
             return;
         }
