@@ -184,12 +184,16 @@ TEST_F(OnPc, F12SavesTheScreenAsAnIndexedPngInTheCurrentDirectory) {
     pc->waitRetrace();
     pushKey(true, SDL_SCANCODE_F12, SDLK_F12, 0);
     pushKey(true, SDL_SCANCODE_F12, SDLK_F12, 0);
-    pc->idle();
-    EXPECT_FALSE(pc->keyAvailable());
-
+    // The keys arrive when the pump reads them; one that came after the item due then waits
+    // for the pump of the next, a refresh or two later on a slow machine.
     std::vector<std::filesystem::path> shots;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        shots.push_back(entry.path());
+    for (int step = 0; step < 20 && shots.size() < 2; ++step) {
+        pc->idle();
+        shots.clear();
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            shots.push_back(entry.path());
+    }
+    EXPECT_FALSE(pc->keyAvailable());
     ASSERT_EQ(shots.size(), 2u) << "two presses, two files";
     for (const auto& shot : shots) {
         const std::string name = shot.filename().string();
