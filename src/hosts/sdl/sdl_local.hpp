@@ -22,7 +22,7 @@
 #include "hosts/sdl/display_connection.hpp"
 #include "hosts/sdl/keyboard.hpp"
 #include "hosts/sdl/sdl_host.hpp"
-#include "hosts/sdl/window_title.hpp"
+#include "hosts/common/window_title.hpp"
 #include "hosts/sdl/x_upload.hpp"
 
 namespace blockshift::platform::sdl {
