@@ -1,12 +1,13 @@
 // blockshift-artgen OUTDIR [--preview DIR]
 // blockshift-artgen --icons DIR
 // blockshift-artgen --web-icons DIR
+// blockshift-artgen --ico FILE
 // Draws the six pictures and writes them as planar picture files into OUTDIR. With --preview it
 // also writes each picture as an indexed PNG three times enlarged, for looking at (the screens
 // composed from them come from blockshift-screens). With --icons it
 // writes the program's icon at every size as DIR/SIZExSIZE/apps/blockshift.png, the layout of a
 // desktop's icon theme. With --web-icons it writes the web page's icons (icon.hpp's kWebIcons)
-// into DIR.
+// into DIR. With --ico it writes the Windows program's icon, every size in one .ico FILE.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -16,6 +17,7 @@
 
 #include "art.hpp"
 #include "display/pictures.hpp"
+#include "ico.hpp"
 #include "icon.hpp"
 #include "planar.hpp"
 #include "pc/game_dac.hpp"
@@ -81,9 +83,31 @@ int writeWebIcons(const std::filesystem::path& dir) {
     return 0;
 }
 
+// The Windows program's icon, every size in one .ico file.
+int writeIco(const std::filesystem::path& file) {
+    const std::vector<std::uint8_t> bytes = art::encodeIco();
+    const std::filesystem::path temporary = file.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) {
+            std::fprintf(stderr, "%s: cannot write\n", temporary.string().c_str());
+            return 1;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::fprintf(stderr, "%s: %s\n", file.string().c_str(), error.message().c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--ico") return writeIco(argv[2]);
     if (argc == 3 && (std::string(argv[1]) == "--icons" || std::string(argv[1]) == "--web-icons")) {
         try {
             return std::string(argv[1]) == "--icons" ? writeIcons(argv[2]) : writeWebIcons(argv[2]);
@@ -95,7 +119,8 @@ int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
         std::fprintf(stderr, "usage: blockshift-artgen OUTDIR [--preview DIR]\n"
                              "       blockshift-artgen --icons DIR\n"
-                             "       blockshift-artgen --web-icons DIR\n");
+                             "       blockshift-artgen --web-icons DIR\n"
+                             "       blockshift-artgen --ico FILE\n");
         return 2;
     }
     try {
