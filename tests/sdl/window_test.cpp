@@ -3,7 +3,7 @@
 #include "host_fixture.hpp"
 #include "hosts/common/png_io.hpp"
 #include "hosts/common/help_card.hpp"
-#include "hosts/sdl/screenshot.hpp"
+#include "hosts/common/screenshot.hpp"
 #include "temp_dir.hpp"
 #include "window_icon.hpp"
 

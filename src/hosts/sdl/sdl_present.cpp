@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "hosts/common/png_io.hpp"
-#include "hosts/sdl/screenshot.hpp"
+#include "hosts/common/screenshot.hpp"
 #include "hosts/sdl/sdl_local.hpp"
 
 namespace blockshift::platform::sdl {

@@ -1,4 +1,4 @@
-#include "hosts/sdl/screenshot.hpp"
+#include "hosts/common/screenshot.hpp"
 
 #include "hosts/common/png_io.hpp"
 
