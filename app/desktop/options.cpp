@@ -35,6 +35,17 @@ const std::string_view kDetails =
     "  --help        print this text and exit\n"
     "  --version     print the version and exit\n";
 
+namespace {
+
+// The command line is UTF-8 on every system the game runs on (Windows' mains convert it);
+// on Windows a path made from plain chars would read them in the ANSI code page instead.
+std::filesystem::path fromUtf8(const char* text) {
+    const std::string_view s = text;
+    return std::filesystem::path(std::u8string(s.begin(), s.end()));
+}
+
+} // namespace
+
 ParsedOptions parseOptions(std::span<const char* const> args) {
     ParsedOptions parsed;
     const auto fail = [&parsed](std::string line) {
@@ -54,7 +65,7 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
         } else if (arg == "--dir") {
             const char* dir = value();
             if (!dir || *dir == '\0') return fail("--dir needs a folder");
-            parsed.options.directory = dir;
+            parsed.options.directory = fromUtf8(dir);
         } else if (arg == "--fullscreen") {
             parsed.options.fullScreen = true;
         } else if (arg == "--scale") {
@@ -66,7 +77,7 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
         } else if (arg == "--record" || arg == "--replay") {
             const char* file = value();
             if (!file || *file == '\0') return fail(std::string(arg) + " needs a file");
-            (arg == "--record" ? parsed.options.record : parsed.options.replay) = file;
+            (arg == "--record" ? parsed.options.record : parsed.options.replay) = fromUtf8(file);
         } else {
             return fail(arg.starts_with("-") ? "unknown option '" + std::string(arg) + "'"
                                              : "unexpected argument '" + std::string(arg) + "'");
