@@ -19,3 +19,9 @@ windows-gui-test: windows
 
 TEST_EXTRA += windows-gui-test
 TEST_DEPS += windows-gui
+
+# A benchmark, never part of `make test`: blockshift.exe under Wine beside the desktop game.
+.PHONY: bench-windows
+bench-windows: build windows
+	@tools/deps.sh bench windows-gui
+	bench/windows_vs_desktop.sh $(BUILD) $(WINDOWS_BUILD)/cmake $(BENCH_ROUNDS) $(BENCH_SECONDS)

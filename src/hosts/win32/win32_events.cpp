@@ -33,6 +33,7 @@ std::uint64_t frequency() {
 // Hands every message in the thread's queue to the window procedure, which keeps what is
 // input; true when the window was asked to close meanwhile.
 void dispatchAll(Win32Host::Impl& m) {
+    m.dispatchedAt = counterNow();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -185,7 +186,11 @@ void Win32Host::pumpOnlyBefore(std::uint64_t when) {
 
 void Win32Host::pump(HostEvents& sink) {
     Impl& m = *impl_;
-    dispatchAll(m);
+    // After a quiet spell the PC runs the items it slept through, each after a pump, in a
+    // burst: a message not in the queue yet at the last look came after every item due before
+    // it, so the queue is not asked again for those (under Wine each look is a round trip to
+    // its server).
+    if (m.before > m.dispatchedAt) dispatchAll(m);
     m.keys.refresh(sink);
     if (m.resend && !m.help.visible()) {
         // What changed while the PC stood still was dropped.

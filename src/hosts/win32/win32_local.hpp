@@ -99,6 +99,7 @@ struct Win32Host::Impl {
 
     std::deque<Event> events;
     std::uint64_t before = ~std::uint64_t{0}; // the pump hands over what arrived before this
+    std::uint64_t dispatchedAt = 0;           // when the thread's queue was last emptied
     bool quit = false, quitReported = false;
     std::function<void()> onSessionEnd;
 
