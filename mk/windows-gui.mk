@@ -1,15 +1,14 @@
 # blockshift.exe's window and the Windows packages under Wine (tests/win32/), part of
-# `make test`. The Windows build takes the pictures and the icon from the native build's art
+# `make test`. The Windows build takes the icon, like the pictures, from the native build's art
 # generator, drawn before it starts; the window's test replays its recording in the native
 # blockshift-run.
 .PHONY: windows-art windows-gui-test
 
 windows: windows-art
-windows: CMAKE_FLAGS += -DBLOCKSHIFT_NATIVE_ART=$(CURDIR)/$(BUILD)/art
 
 windows-art: deps
 	$(CONFIGURE) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target art_pictures windows_icon blockshift-run
+	cmake --build $(BUILD) -j $(JOBS) --target windows_icon
 
 windows-gui-test: windows
 	@tools/deps.sh windows-gui

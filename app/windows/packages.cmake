@@ -22,7 +22,7 @@ foreach(tool blockshift-run blockshift-picture)
   endif()
 endforeach()
 set(pictures qtiles.vga qwins.vga qlevel1.vga qlevel2.vga qlevel3.vga qlevel4.vga)
-list(TRANSFORM pictures PREPEND ${BLOCKSHIFT_NATIVE_ART}/)
+list(TRANSFORM pictures PREPEND ${BLOCKSHIFT_ART_DIR}/)
 
 add_custom_command(
   OUTPUT ${package_root}/staged
