@@ -24,8 +24,9 @@ endforeach()
 set(pictures qtiles.vga qwins.vga qlevel1.vga qlevel2.vga qlevel3.vga qlevel4.vga)
 list(TRANSFORM pictures PREPEND ${BLOCKSHIFT_ART_DIR}/)
 
-add_custom_command(
-  OUTPUT ${package_root}/staged
+# Made at every build: the files' times are SOURCE_DATE_EPOCH's, which no file dependency
+# sees change, and packing them takes a few seconds.
+set(package_commands
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
   COMMAND ${CMAKE_COMMAND} -E copy ${programs} ${pictures} ${stage}
@@ -33,32 +34,19 @@ add_custom_command(
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh text ${PROJECT_SOURCE_DIR}/LICENSE
           ${stage}/LICENSE.txt ${PROJECT_VERSION}
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh text ${CMAKE_CURRENT_SOURCE_DIR}/README-windows.txt
-          ${stage}/README.txt ${PROJECT_VERSION}
-  COMMAND ${CMAKE_COMMAND} -E touch ${package_root}/staged
-  DEPENDS ${program_targets} ${pictures} ${BLOCKSHIFT_ICO} ${PROJECT_SOURCE_DIR}/LICENSE
-          ${CMAKE_CURRENT_SOURCE_DIR}/README-windows.txt
-  COMMENT "Gathering the Windows packages' files"
-  VERBATIM)
-
-set(package_outputs)
+          ${stage}/README.txt ${PROJECT_VERSION})
 if(BLOCKSHIFT_ZIP)
-  add_custom_command(
-    OUTPUT ${zip_file}
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh zip ${stage} ${zip_file}
-    DEPENDS ${package_root}/staged ${CMAKE_CURRENT_SOURCE_DIR}/package.sh
-    COMMENT "Packing ${package_name}.zip"
-    VERBATIM)
-  list(APPEND package_outputs ${zip_file})
+  list(APPEND package_commands
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh zip ${stage} ${zip_file})
 endif()
 if(BLOCKSHIFT_MAKENSIS)
-  add_custom_command(
-    OUTPUT ${setup_file}
+  list(APPEND package_commands
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh installer ${stage} ${setup_file}
-            ${PROJECT_VERSION} ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
-    DEPENDS ${package_root}/staged ${CMAKE_CURRENT_SOURCE_DIR}/package.sh
-            ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
-    COMMENT "Making ${package_name}-setup.exe"
-    VERBATIM)
-  list(APPEND package_outputs ${setup_file})
+            ${PROJECT_VERSION} ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi)
 endif()
-add_custom_target(windows_packages ALL DEPENDS ${package_outputs})
+add_custom_target(windows_packages ALL ${package_commands}
+  DEPENDS ${program_targets} ${pictures} ${BLOCKSHIFT_ICO}
+  BYPRODUCTS ${zip_file} ${setup_file}
+  COMMENT "Packing ${package_name}.zip and ${package_name}-setup.exe"
+  VERBATIM)
+add_dependencies(windows_packages ${program_targets})
