@@ -126,7 +126,9 @@ void Win32Host::Impl::toggleFullScreen() {
                      SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
     } else {
         full = false;
-        SetWindowLongPtrW(window, GWL_STYLE, windowedStyle);
+        // Shown or hidden as it is now: the style was kept before its first picture, maybe.
+        const LONG_PTR visible = GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE;
+        SetWindowLongPtrW(window, GWL_STYLE, (windowedStyle & ~LONG_PTR{WS_VISIBLE}) | visible);
         SetWindowPlacement(window, &windowed);
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER |
