@@ -67,6 +67,10 @@ key plus plus; sleep 0.5                            # the board changed
 key l; xdotool type --delay 110 mine; key Return; sleep 1
 key s; xdotool type --delay 110 trap; key Return; sleep 1
 [ "$(cat "$work/outside/victim")" = "not a save" ] || fail "the save was written through a link"
+# F10 goes to the game, then the card stands over it; the key that closes the card is the
+# card's alone, and the card's own title hint is gone.
+key F10; sleep 0.4; key x; sleep 0.4
+[ "$(xdotool getwindowname "$wid")" = blockshift ] || fail "titled '$(xdotool getwindowname "$wid")' after the card"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool mousemove --window "$wid" $(( WIDTH * 3 / 4 )) $(( HEIGHT / 2 )) click 1
 sleep 0.6
@@ -79,6 +83,8 @@ wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the game ended with status $status when its window was closed: $(cat "$work/game.out")"
 grep -qx quit "$work/game.run" || fail "the recording has no quit line: $(tail -2 "$work/game.run")"
+grep -qix 'key f10' "$work/game.run" || fail "F10 did not reach the game"
+! grep -qx 'key x' "$work/game.run" || fail "the key that closed the card reached the game"
 
 # The recording on Linux: the same final state, picture and save.
 { cat "$work/game.run"; echo "state $work/run.json"; echo "shot $work/run.png"; } >"$work/run.run"

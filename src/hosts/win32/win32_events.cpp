@@ -204,7 +204,11 @@ void Win32Host::pump(HostEvents& sink) {
     while (!m.events.empty() && (m.events.front().at < before || m.help.visible())) {
         const Event e = m.events.front();
         m.events.pop_front();
+        const bool frozen = m.help.visible();
         m.deliver(e, *this, sink);
+        // The pump that lets the PC go on is the last of the spell, which no journal sees:
+        // what came after the card closed waits for the next pump.
+        if (frozen && !m.help.visible()) break;
     }
     m.updateTitle(now());
     if (m.quit && !m.quitReported) {
