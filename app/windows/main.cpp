@@ -1,5 +1,6 @@
 // The game in a Windows window:
-// blockshift [--dir DIR] [--fullscreen] [--record FILE | --replay FILE] [--help] [--version]
+// blockshift [--dir DIR] [--fullscreen] [--scale sharp|integer] [--record FILE | --replay FILE]
+// blockshift --help | --version
 // A program of the GUI subsystem: what it has to say goes to the console or the files it was
 // started with, and into a message box when it has neither.
 #ifndef UNICODE
@@ -47,6 +48,13 @@ const std::string_view kDetails =
     "                the pictures beside blockshift.exe there when they are missing; it\n"
     "                never replaces one that is there.\n"
     "  --fullscreen  start in full screen (Alt+Enter or F11 switches in the game)\n"
+    "  --scale sharp the picture as large as the window allows at the monitor's 4:3,\n"
+    "                every pixel equally wide and tall, an edge between two pixels\n"
+    "                softened over one pixel of the window at most (the default)\n"
+    "  --scale integer  every row of the picture the same whole number of rows of\n"
+    "                the window, with black bars where the rest does not fit; nothing\n"
+    "                softened, but columns of two widths where the window is not a\n"
+    "                multiple of 320 pixels wide\n"
     "  --record FILE write everything the game is given (keys, mouse, their timing) to\n"
     "                FILE as it plays, a script that blockshift-run and --replay play\n"
     "                back; FILE must not exist yet\n"
@@ -184,6 +192,8 @@ int play(int argc, char** argv) {
     window.x = settings.x;
     window.y = settings.y;
     window.fullScreen = parsed.options.fullScreen || settings.fullScreen;
+    window.scale = parsed.options.integerScale ? platform::ScaleMode::integer
+                                               : platform::ScaleMode::sharp;
     if (!settings.toldHelp) window.hint = "F10: how to play";
     if (console) cli::warnOfMissingPictures(kProgram, window.directory);
     app::windows::Journaling journaling;

@@ -30,6 +30,7 @@ struct WindowOptions {
     int height = 0;
     std::filesystem::path directory{}; // empty: the process's current directory
     bool fullScreen = false;           // starts in full screen on its monitor
+    ScaleMode scale = ScaleMode::sharp; // how the picture fills the window (letterbox.hpp)
     // Where the window's top-left corner goes; none, or a place off every monitor, centres it.
     std::optional<int> x{}, y{};
     // The icons when the executable has none of its own (resource 1), every size a shell

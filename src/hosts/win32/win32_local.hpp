@@ -105,6 +105,7 @@ struct Win32Host::Impl {
 
     KeyTranslator keys;
     Scaler scaler;
+    ScaleMode scale = ScaleMode::sharp;
     FrameBuffer frame{};  // what the window shows
     DacPalette palette{}; // in which colours
     std::array<std::uint32_t, 256> colours{};

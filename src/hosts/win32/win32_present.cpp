@@ -35,7 +35,7 @@ bool Win32Host::Impl::resize(int w, int h) {
     pitch = w * 4;
     outputW = w;
     outputH = h;
-    scaler.layout(pictureRect(w, h));
+    scaler.layout(pictureRect(w, h, scale), scale);
     redrawAll = true;
     // A shown window is drawn again at once: the PC may stand still, or the picture not change.
     if (mapped) show({});

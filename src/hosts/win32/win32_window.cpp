@@ -395,6 +395,7 @@ std::unique_ptr<Win32Host> Win32Host::create(std::string& reason, const WindowOp
     m.title.hint(options.hint);
     m.shownTitle = m.title.at(0);
     m.onSessionEnd = options.onSessionEnd;
+    m.scale = options.scale;
     m.window = CreateWindowExW(0, kClassName, wide(m.shownTitle).c_str(), style, x, y, w, h,
                                nullptr, nullptr, instance, &m);
     if (!m.window) {
