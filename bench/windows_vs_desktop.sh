@@ -19,7 +19,8 @@ fi
 export SDL_VIDEODRIVER=x11
 unset WAYLAND_DISPLAY
 . "$here/measure.sh"
-work=$windows/bench
+# Beside the build, not in it: the checks of the build's programs look at every .exe there.
+work=$(dirname "$windows")/bench
 rm -rf "$work"
 mkdir -p "$work/game"
 cp "$build"/art/*.vga "$work/game/"

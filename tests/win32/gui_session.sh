@@ -14,7 +14,8 @@ native=$(cd "${2:?usage: gui_session.sh WINDOWS_BUILD NATIVE_BUILD}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 game=$windows/app/windows/blockshift.exe
 runner=$native/tools/run/blockshift-run
-work=$windows/gui-session
+# Beside the build, not in it: the checks of the build's programs look at every .exe there.
+work=$(dirname "$windows")/gui-session
 rm -rf "$work"
 mkdir -p "$work"
 pid=
