@@ -44,9 +44,15 @@ function fillControls() {
   }
 }
 
+// The game stands still while the card is open: its time, its input, its picture.
+function holdGame() {
+  if (page.running) window.Module._blockshift_card(card.hidden ? 0 : 1);
+}
+
 function show(visible) {
   card.hidden = !visible;
   open.setAttribute("aria-expanded", String(visible));
+  holdGame();
   if (visible) {
     fillControls();
     close.focus({ preventScroll: true });
@@ -56,6 +62,22 @@ function show(visible) {
 }
 open.addEventListener("click", () => show(card.hidden));
 close.addEventListener("click", () => show(false));
+window.addEventListener("blockshift:started", holdGame);
+// Esc, or a tap or a click beside the card, closes it; the game never sees that key or tap.
+document.addEventListener("keydown", (e) => {
+  if (card.hidden || e.key !== "Escape") return;
+  e.preventDefault();
+  show(false);
+});
+let closingPointer = null;
+document.addEventListener("pointerdown", (e) => {
+  closingPointer = !card.hidden && !card.contains(e.target) && !open.contains(e.target) ? e.pointerId : null;
+}, { capture: true });
+document.addEventListener("pointerup", (e) => {
+  if (e.pointerId !== closingPointer) return;
+  closingPointer = null;
+  show(false);
+}, { capture: true });
 
 // Sections the other modules fill.
 function section(name, heading) {

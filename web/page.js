@@ -146,6 +146,7 @@
     if (!touchScreen) {
       touchScreen = true;
       showKeys();
+      relayout(); // a finger needs room beside the picture
       tell("touch-seen");
     }
   }, { capture: true, passive: true });

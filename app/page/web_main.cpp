@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/levels.hpp"
 #include "data/zones.hpp"
 #include "display/pictures.hpp"
 #include "game/program.hpp"
@@ -194,6 +195,16 @@ EMSCRIPTEN_KEEPALIVE void blockshift_page_left() {
         pauseWanted = true;
 }
 
+// The page's card is open (1) or closed (0): the game stands still meanwhile.
+EMSCRIPTEN_KEEPALIVE void blockshift_card(int open) {
+    if (theHost) theHost->hold(WebHost::Hold::card, open != 0);
+}
+
+// 1 while the PC is frozen.
+EMSCRIPTEN_KEEPALIVE int blockshift_frozen() {
+    return theHost && theHost->frozen() ? 1 : 0;
+}
+
 // Where taps go now: the picture in CSS pixels and every marker's reach and aim in screen
 // pixels, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* blockshift_touch_targets() {
@@ -323,6 +334,10 @@ int main() {
     blockshift::platform::Pc pc(*host);
     // All of the game's state, allocated once before it starts.
     auto game = std::make_unique<blockshift::Game>(pc);
+    blockshift::platform::web::TouchExtent fingers;
+    for (std::uint16_t level = 0; level < blockshift::data::levelSpecs.size(); ++level)
+        fingers.include(blockshift::app::touchLayoutOf(level, true));
+    host->setFingerRoom(fingers);
     host->onRefresh([&host, &game] { refreshed(*host, *game); });
     journal.attach(pc);
     theHost = host.get();

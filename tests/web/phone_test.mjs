@@ -152,6 +152,48 @@ try {
     fs.writeFileSync(path.join(reportFolder, "touch-targets.json"), JSON.stringify(smallest, null, 2) + "\n");
   });
 
+  await step("every target at least 44 CSS px deep, with the corner controls out of its reach", async () => {
+    const sizes = [[360, 640], [375, 667], [412, 915], [390, 844], [640, 360], [667, 375], [844, 390], [915, 412]];
+    const table = {};
+    const overlaps = (a, b) => a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+    await Promise.all(sizes.map(async ([width, height]) => {
+      const view = { width, height };
+      const { context, page } = await openPage(browser, url, phone(width, height));
+      try {
+        const touch = await fingers(page);
+        await chooseTouch(page, touch);
+        for (const level of [0, 1, 2, 3]) {
+          const pic = await picture(page);
+          await touch.tap(client(pic, ...levelButtons[level]));
+          await until(page, `level ${level + 1}`, (t) => t.levelIndex === level && t.gamePhase === idle);
+          const { targets: all } = await targets(page);
+          const boxes = all.map((t) => ({ t, ...cssTarget(t, pic, view) }));
+          const side = (d) => Math.min(...boxes.filter((b) => b.t.direction === d).map((b) => b.depth));
+          const row = { up: side(1), right: side(2), down: side(3), left: side(4) };
+          table[`${width}x${height} level ${level + 1}`] = Object.fromEntries(Object.entries(row).map(([k, v]) => [k, Number(v.toFixed(1))]));
+          for (const [k, v] of Object.entries(row)) assert.ok(v >= 44, `${width}x${height}, level ${level + 1}: the ${k} targets are ${v.toFixed(1)} px deep`);
+          for (const id of ["full", "card-open"]) {
+            const c = await page.evaluate((id) => {
+              const e = document.getElementById(id);
+              if (e.hidden) return null;
+              const r = e.getBoundingClientRect();
+              return { x1: r.left, y1: r.top, x2: r.right, y2: r.bottom };
+            }, id);
+            if (!c) continue;
+            const hit = boxes.find((b) => overlaps(b.box, c));
+            assert.ok(!hit, `${width}x${height}, level ${level + 1}: #${id} lies in the reach of direction ${hit && hit.t.direction}, line ${hit && hit.t.line}`);
+          }
+        }
+        if (width === 360 || width === 640) await page.screenshot({ path: path.join(reportFolder, `phone-${width}x${height}.png`) });
+      } finally {
+        await context.close();
+      }
+    }));
+    console.log("     smallest depth of each side's targets (CSS px):");
+    for (const k of Object.keys(table).sort()) console.log(`       ${k}: ${JSON.stringify(table[k])}`);
+    fs.writeFileSync(path.join(reportFolder, "touch-depths.json"), JSON.stringify(table, null, 2) + "\n");
+  });
+
   await step("two fingers swiped along a row move its band; the pointer then leaves the board", async () => {
     const view = views[0];
     const { context, page } = await openPage(browser, url, phone(view.width, view.height));

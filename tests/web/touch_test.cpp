@@ -189,5 +189,45 @@ TEST_F(Gestures, ThePointerHidesOnlyOnceTheClickHasBeenPolledAndNoFingerIsDown) 
         << "once, without a button";
 }
 
+// Phones held both ways, in CSS pixels at three device pixels each: the picture leaves every
+// side of every level's targets a fingertip deep, and keeps its size where it already did.
+TEST(FingerRoom, EverySideOfEveryLevelIsAFingertipDeep) {
+    TouchExtent all;
+    for (std::uint16_t level = 0; level < data::levelSpecs.size(); ++level)
+        all.include(touchLayoutOf(level, true));
+    struct Room {
+        int w, h;
+        bool keepsSize;
+    };
+    constexpr double kDpr = 3, kDepth = 44;
+    for (const Room r : {Room{360, 640, false}, Room{375, 667, false}, Room{412, 915, false},
+                         Room{390, 844, false}, Room{640, 360, true}, Room{844, 390, true},
+                         Room{320, 480, false}, Room{1024, 768, true}}) {
+        SCOPED_TRACE(std::to_string(r.w) + " x " + std::to_string(r.h));
+        const int w = static_cast<int>(r.w * kDpr), h = static_cast<int>(r.h * kDpr);
+        // The largest 4:3 picture, centred, as the page places it with no fingers in mind.
+        const int pw = std::min(w, 4 * h / 3), ph = 3 * pw / 4;
+        const PixelRect start{(w - pw) / 2, (h - ph) / 2, pw, ph};
+        const PixelRect p = fitForFingers(start, w, h, all, kDepth * kDpr);
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= w && p.y + p.h <= h) << "in the room";
+        EXPECT_NEAR(p.h, 0.75 * p.w, 1) << "4:3";
+        if (r.keepsSize) {
+            EXPECT_EQ(p.w, start.w);
+        }
+        for (std::uint16_t level = 0; level < data::levelSpecs.size(); ++level) {
+            SCOPED_TRACE("level " + std::to_string(level + 1));
+            TouchExtent one;
+            one.include(touchLayoutOf(level, true));
+            const double sx = p.w / 320.0 / kDpr, sy = p.h / 200.0 / kDpr;
+            const double x = p.x / kDpr, y = p.y / kDpr;
+            if (r.w < 360) continue; // too narrow for the left side: the size is the best there is
+            EXPECT_GE(one.leftDepth * sx, 44);
+            EXPECT_GE(r.w - x - one.rightFrom * sx, 44);
+            EXPECT_GE(y + (one.topTo + 1) * sy, 44);
+            EXPECT_GE(r.h - y - one.bottomFrom * sy, 44);
+        }
+    }
+}
+
 } // namespace
 } // namespace blockshift::platform::web

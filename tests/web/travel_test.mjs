@@ -117,7 +117,37 @@ try {
       if (c.getReady) assert.equal(before.gamePhase, running, `${c.name}: the message waits in the running phase`);
       const frameBefore = await page.evaluate(() => [...window.blockshift.frame()]);
       await leave(page, c.how);
-      if (c.pauses) {
+      if (c.how === "hidden") {
+        // From the instant the page is hidden the game stands still, whatever it was doing.
+        const held = await state(page);
+        await page.waitForTimeout(300);
+        const still = await state(page);
+        assert.equal(await page.evaluate(() => Module._blockshift_frozen()), 1, `${c.name}: the PC is frozen`);
+        assert.deepEqual([still.refresh, still.tickCount], [held.refresh, held.tickCount], `${c.name}: no tick, no refresh`);
+        // The round trips of the test, not the page's: a tenth of a second.
+        assert.ok(held.refresh - before.refresh <= 8, `${c.name}: frozen only after ${held.refresh - before.refresh} refreshes`);
+      }
+      if (c.pauses && c.how === "hidden") {
+        // The pause is handed over before the freeze and shows when the player returns.
+        const cdp = await context.newCDPSession(page);
+        await cdp.send("Page.setWebLifecycleState", { state: "frozen" });
+        await new Promise((r) => setTimeout(r, c.hold));
+        await cdp.send("Page.setWebLifecycleState", { state: "active" });
+        await leave(page, "shown");
+        const pause = await until(page, `${c.name}: paused on return`, (s) => s.gamePhase === paused);
+        assert.ok(seconds(pause) - seconds(before) <= 1, `${c.name}: the clock gained ${seconds(pause) - seconds(before)} s`);
+        await frames(page, 5);
+        const after = await state(page);
+        assert.deepEqual(after.clock, pause.clock, `${c.name}: the clock stood still`);
+        assert.equal(after.gamePhase, paused, `${c.name}: still paused`);
+        const frame = await page.evaluate(() => window.blockshift.frame());
+        const lit = [...frame].map((v, i) => (v ? Math.floor(i / 320) : -1)).filter((y) => y >= 0);
+        assert.ok(lit.length > 0 && Math.min(...lit) >= 90 && Math.max(...lit) < 120, `${c.name}: only the pause's words on black`);
+        if (c.hold === 10000) await page.screenshot({ path: path.join(reportFolder, "phone-paused.png") });
+        if (c.keys) await page.keyboard.press("Space");
+        else await press([160, 100]);
+        await until(page, `${c.name}: resumed`, (s) => s.gamePhase === running);
+      } else if (c.pauses) {
         const pause = await until(page, `${c.name}: paused`, (s) => s.gamePhase === paused);
         assert.ok(seconds(pause) - seconds(before) <= 1, `${c.name}: the pause came within the second`);
         // Hidden pages are frozen by phones; the pause holds through that too.
@@ -148,6 +178,48 @@ try {
           assert.deepEqual(frameAfter, frameBefore, `${c.name}: the message still waits`);
         }
       }
+      await context.close();
+    }
+  });
+
+  await step("the open card holds the game still; what closes it never reaches the game", async () => {
+    const cases = [
+      { name: "Esc, with the keys", keys: true, close: (page) => page.keyboard.press("Escape") },
+      { name: "the close button", keys: true, close: (page) => page.click("#card-close") },
+      // Beside the card, on row 1's right marker: the game would move the row.
+      { name: "a click beside the card", close: (page, pic) => page.mouse.click(...client(pic, 300, 39)) },
+      { name: "a tap beside the card", options: phone(844, 390), close: (page, pic, touch) => touch.tap(client(pic, 330, 39)) },
+    ];
+    for (const c of cases) {
+      const { context, page } = await openPage(browser, url, c.options);
+      const touch = c.options ? await fingers(page) : null;
+      const pic = await picture(page);
+      if (c.keys) await chooseKeys(page);
+      else {
+        if (touch) await touch.tap(client(pic, 160, 100));
+        else await page.keyboard.press("m");
+        await until(page, "mouse chosen", (s) => s.inputMode === "mouse");
+        await frames(page, 100);
+      }
+      if (c.keys) await page.keyboard.press("Space");
+      else if (touch) await touch.tap(client(pic, ...buttons.start));
+      else await page.mouse.click(...client(pic, ...buttons.start));
+      await until(page, `${c.name}: a running game`, (s) => s.gamePhase === running && s.clockRunning);
+      await page.waitForTimeout(1200);
+      if (touch) await page.tap("#card-open");
+      else await page.click("#card-open");
+      const held = await state(page);
+      await page.waitForTimeout(2500);
+      const still = await state(page);
+      assert.equal(await page.evaluate(() => Module._blockshift_frozen()), 1, `${c.name}: frozen`);
+      assert.deepEqual([still.refresh, still.clock], [held.refresh, held.clock], `${c.name}: no refresh, the clock still`);
+      await c.close(page, pic, touch);
+      assert.ok(await page.isHidden("#card"), `${c.name}: the card closed`);
+      await frames(page, 20);
+      const after = await state(page);
+      assert.equal(after.gamePhase, running, `${c.name}: the game goes on`);
+      assert.equal(after.moveCount, held.moveCount, `${c.name}: no move`);
+      assert.ok(seconds(after) - seconds(held) <= 1, `${c.name}: the clock went from ${held.clock} to ${after.clock}`);
       await context.close();
     }
   });

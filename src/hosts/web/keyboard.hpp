@@ -33,10 +33,11 @@ class KeyTranslator {
     // A character from the on-screen keyboard's text field, which gives no key of its own.
     // Returns the character code queued, 0 for none.
     std::uint8_t typed(char32_t c, EventQueue& queue);
+    // The BIOS shift flags of the modifiers down now.
+    std::uint8_t flags() const;
 
   private:
     void trackModifiers(const DomKey& key, bool down, EventQueue& queue);
-    std::uint8_t flags() const;
 
     bool leftShift_ = false, rightShift_ = false, ctrl_ = false, alt_ = false;
     bool altGraph_ = false; // right Alt, which types characters on most layouts

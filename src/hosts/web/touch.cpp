@@ -1,6 +1,7 @@
 #include "hosts/web/touch.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace blockshift::platform::web {
@@ -205,6 +206,54 @@ void TouchGestures::forget(int id) {
         state_ = State::none;
         primary_ = -1;
     }
+}
+
+} // namespace blockshift::platform::web
+
+namespace blockshift::platform::web {
+
+void TouchExtent::include(const TouchLayout& layout) {
+    if (layout.lines < 3) return;
+    bool first = !counted_;
+    counted_ = true;
+    for (int l = 1; l <= layout.lines; ++l) {
+        const Box up = layout.target(1, l), right = layout.target(2, l);
+        const Box down = layout.target(3, l), left = layout.target(4, l);
+        // The shallowest of each side over every layout.
+        topTo = first ? up.y2 : std::min(topTo, up.y2);
+        rightFrom = first ? right.x1 : std::max(rightFrom, right.x1);
+        bottomFrom = first ? down.y1 : std::max(bottomFrom, down.y1);
+        first = false;
+        const int d = left.x2 - left.x1 + 1;
+        leftDepth = leftDepth == 0 ? d : std::min(leftDepth, d);
+    }
+}
+
+PixelRect fitForFingers(const PixelRect& picture, int w, int h, const TouchExtent& extent,
+                        double depth) {
+    if (picture.w <= 0 || picture.h <= 0) return picture;
+    const double rightFrom = extent.rightFrom, topRows = extent.topTo + 1;
+    const double bottomRows = 200.0 - extent.bottomFrom;
+    // The right side's depth is what the picture leaves of the width beyond rightFrom, the top
+    // and bottom ones what it leaves of the height above topTo and below bottomFrom.
+    double pw = picture.w;
+    if (rightFrom > 0) pw = std::min(pw, 320.0 * (w - depth) / rightFrom);
+    const double middleRows = 200.0 - topRows - bottomRows;
+    if (middleRows > 0) pw = std::min(pw, (h - 2 * depth) * 200.0 / (0.75 * middleRows));
+    int width = std::min(picture.w, static_cast<int>(std::floor(pw)));
+    // Never so small that the left side, inside the picture, falls short of the depth.
+    if (extent.leftDepth > 0)
+        width = std::max(width, static_cast<int>(std::ceil(320.0 * depth / extent.leftDepth)));
+    width = std::min(width, picture.w);
+    const int height = width == picture.w ? picture.h : static_cast<int>(std::floor(0.75 * width));
+    const double sx = width / 320.0, sy = height / 200.0;
+    // Whole device pixels, each rounded towards the deeper side.
+    double x = std::floor(std::min((w - width) / 2.0, w - depth - rightFrom * sx));
+    x = std::max(0.0, x);
+    double y = std::max(std::floor((h - height) / 2.0), std::ceil(depth - topRows * sy));
+    y = std::min(y, std::floor(h - depth - extent.bottomFrom * sy));
+    y = std::clamp(y, 0.0, std::max(0.0, static_cast<double>(h - height)));
+    return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), width, height};
 }
 
 } // namespace blockshift::platform::web

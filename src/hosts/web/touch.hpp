@@ -43,6 +43,26 @@ struct TouchLayout {
     Box board() const;
 };
 
+// How much of the screen the markers' reach takes, in screen pixels, over every layout it is
+// made from: a finger needs room beside the picture for it.
+struct TouchExtent {
+    int leftDepth = 0;   // the left targets' depth, all inside the picture
+    int rightFrom = 320; // the right targets begin at this x and go on to the window's edge
+    int topTo = -1;      // the top targets end at this y (from the window's top)
+    int bottomFrom = 200; // the bottom targets begin here
+    void include(const TouchLayout& layout);
+
+  private:
+    bool counted_ = false;
+};
+
+// `picture` (a 4:3 rectangle in a room of w x h, all in device pixels) made as large as it can
+// be while each side's targets stay at least `depth` deep: it shrinks, and moves left or up or
+// down, to leave the room beside it that a strip's reach needs. Where even that cannot give a
+// depth (a very small room), the picture keeps its place.
+PixelRect fitForFingers(const PixelRect& picture, int w, int h, const TouchExtent& extent,
+                        double depth);
+
 struct Aim {
     int direction = 0, line = 0;
     ScreenPoint point;

@@ -42,12 +42,15 @@ EM_JS(void, js_put_frame, (const std::uint8_t* rgba, int x, int y, int w, int h)
     if (!page.firstFrameAt) page.firstFrameAt = performance.now();
 });
 
-// The room the picture may take, in CSS pixels, and the device pixels per CSS pixel.
+// The room the picture may take, in CSS pixels, the device pixels per CSS pixel, and 1 on a
+// touch screen.
 EM_JS(void, js_room, (double* size), {
-    const r = Module.blockshiftPage.room();
+    const page = Module.blockshiftPage;
+    const r = page.room();
     HEAPF64[size >> 3] = r.width;
     HEAPF64[(size >> 3) + 1] = r.height;
     HEAPF64[(size >> 3) + 2] = window.devicePixelRatio || 1;
+    HEAPF64[(size >> 3) + 3] = page.touchScreen ? 1 : 0;
 });
 
 EM_JS(void, js_place_canvas, (double x, double y, double w, double h), {
@@ -62,6 +65,9 @@ EM_JS(void, js_want_text, (int open), { Module.blockshiftPage.wantText(!!open); 
 // The largest 4:3 area of the room; the desktop's whole vertical scale where that fills at
 // least 90 % of its height, as on a monitor; a phone's narrow screen takes it all, with rows
 // of two heights.
+// CSS pixels each side's touch targets reach at least: a fingertip.
+constexpr double kFingerDepth = 44.0;
+
 PixelRect placePicture(int w, int h) {
     const PixelRect sharp = pictureRect(w, h, ScaleMode::integer);
     const int whole = std::min(h, 3 * w / 4);
@@ -144,9 +150,13 @@ WebHost::~WebHost() {
     emscripten_html5_remove_all_event_listeners();
 }
 
-std::uint64_t WebHost::now() {
+std::uint64_t WebHost::realNow() const {
     // performance.now(): monotonic milliseconds, to a few microseconds.
     return static_cast<std::uint64_t>(emscripten_get_now() * 1e6);
+}
+
+std::uint64_t WebHost::now() {
+    return realNow() - lost_;
 }
 
 void WebHost::sleepUntil(std::uint64_t when) {
@@ -160,7 +170,7 @@ void WebHost::sleepUntil(std::uint64_t when) {
 bool WebHost::sleepUntilInput(std::uint64_t when) {
     // A finger held down turns into the right button after a while, and the pointer comes back
     // after a pause's click, with no event to wake on.
-    if (!queue_.empty() || fingers_ > 0 || pointerReturn_) {
+    if (!frozen_ && (!queue_.empty() || fingers_ > 0 || pointerReturn_)) {
         sleepUntil(when);
         return true;
     }
@@ -181,6 +191,32 @@ void WebHost::padButtons(std::uint16_t held) {
 }
 
 void WebHost::pump(HostEvents& sink) {
+    if (holds_ != 0 && !frozen_) {
+        // What came before the hold (the pause keystroke of a page being hidden) is the
+        // game's and goes first.
+        queue_.deliver(sink);
+        // The PC takes the time it stands still from its clock at this pump. The browser may
+        // run it long after the hold began (a hidden page's timers are slowed to a second or
+        // more), and no tick or refresh has run since: the clock goes back to that instant.
+        const std::uint64_t t = realNow();
+        if (t > heldAt_) lost_ += t - heldAt_;
+        frozen_ = true;
+        sink.onFreeze(true);
+        return;
+    }
+    if (frozen_) {
+        if (holds_ != 0) return;
+        frozen_ = false;
+        sink.onFreeze(false);
+        // Changes made during the hold were not the game's; what is down and where the
+        // pointer is now reach it in the next pump.
+        queue_.shiftFlags(keys_.flags());
+        if (heldPointer_) queue_.mouseMovedOnce(heldPointer_->x, heldPointer_->y);
+        heldPointer_.reset();
+        queue_.mouseButtons(buttons_);
+        heldTouches_.clear();
+        return;
+    }
     touches_.poll(now(), presents_, queue_);
     pad_.refresh(now(), padQueue_);
     if (pointerReturn_ && presents_ >= pointerReturn_->at) {
@@ -188,6 +224,24 @@ void WebHost::pump(HostEvents& sink) {
         pointerReturn_.reset();
     }
     queue_.deliver(sink);
+}
+
+void WebHost::hold(Hold reason, bool on) {
+    const unsigned was = holds_;
+    holds_ = on ? holds_ | reason : holds_ & ~static_cast<unsigned>(reason);
+    if (was == 0 && holds_ != 0 && !frozen_) heldAt_ = realNow();
+    wake();
+}
+
+void WebHost::visible(bool shown) {
+    hidden_ = !shown;
+    hold(Hold::hiddenPage, !shown);
+}
+
+EventQueue& WebHost::inbox() {
+    if (holds_ == 0 && !frozen_) return queue_;
+    dropped_ = EventQueue{};
+    return dropped_;
 }
 
 void WebHost::present(const Frame& frame) {
@@ -250,13 +304,15 @@ FileSystem& WebHost::fileSystem() {
 }
 
 void WebHost::relayout() {
-    double room[3] = {1, 1, 1};
+    double room[4] = {1, 1, 1, 0};
     js_room(room);
     pixelRatio_ = room[2] > 0 ? room[2] : 1.0;
     // Whole device pixels, so that every row of the picture is equally tall on the screen.
     const int w = static_cast<int>(room[0] * pixelRatio_);
     const int h = static_cast<int>(room[1] * pixelRatio_);
     picture_ = placePicture(w, h);
+    if (room[3] != 0)
+        picture_ = fitForFingers(picture_, w, h, fingerRoom_, kFingerDepth * pixelRatio_);
     js_place_canvas(picture_.x / pixelRatio_, picture_.y / pixelRatio_, picture_.w / pixelRatio_,
                     picture_.h / pixelRatio_);
 }
@@ -280,6 +336,13 @@ ScreenPoint WebHost::toScreen(double clientX, double clientY) const {
 }
 
 KeyOutcome WebHost::keyDown(const DomKey& key) {
+    if (holds_ != 0 || frozen_) {
+        // The page's: the card takes its keys as any page does (Tab, Enter, Esc).
+        KeyOutcome outcome = keys_.keyDown(key, inbox());
+        outcome.handled = false;
+        outcome.answersDevicePrompt = false;
+        return outcome;
+    }
     const KeyOutcome outcome = keys_.keyDown(key, queue_);
     wake();
     if (outcome.answersDevicePrompt) deviceAnswered_ = true;
@@ -287,31 +350,35 @@ KeyOutcome WebHost::keyDown(const DomKey& key) {
 }
 
 void WebHost::keyUp(const DomKey& key) {
-    keys_.keyUp(key, queue_);
+    keys_.keyUp(key, inbox());
     wake();
 }
 
 void WebHost::pressKey(const char* name) {
-    keys_.keyDown({name, name}, queue_);
+    keys_.keyDown({name, name}, inbox());
     wake();
 }
 
 void WebHost::typed(char32_t c) {
-    keys_.typed(c, queue_);
+    keys_.typed(c, inbox());
     wake();
 }
 
 void WebHost::focusLost() {
-    keys_.releaseAll(queue_);
+    keys_.releaseAll(inbox());
     if (buttons_ != 0) {
         buttons_ = 0;
-        queue_.mouseButtons(0);
+        inbox().mouseButtons(0);
     }
     wake();
 }
 
 void WebHost::mouseAt(long clientX, long clientY) {
     const ScreenPoint p = toScreen(static_cast<double>(clientX), static_cast<double>(clientY));
+    if (holds_ != 0 || frozen_) {
+        heldPointer_ = p;
+        return;
+    }
     queue_.mouseMoved(p.x, p.y);
     wake();
 }
@@ -322,7 +389,14 @@ void WebHost::mouseButton(int domButton, bool down) {
                              : domButton == 2 ? 0x02
                              : domButton == 1 ? 0x04
                                               : 0;
+    // During a hold a button that goes down is the page's click; one that comes up is up
+    // for the game too, told when the hold ends.
+    if ((holds_ != 0 || frozen_) && down) return;
     const std::uint8_t now = down ? (buttons_ | bit) : (buttons_ & ~bit);
+    if (now != buttons_ && (holds_ != 0 || frozen_)) {
+        buttons_ = now;
+        return;
+    }
     if (now != buttons_) {
         buttons_ = now;
         queue_.mouseButtons(buttons_);
@@ -344,7 +418,15 @@ void WebHost::pause(bool mouse, ScreenPoint clock) {
     pointerReturn_ = PointerReturn{presents_ + TouchGestures::kHideAfterRefreshes, was};
 }
 
+bool WebHost::heldTouch(int id) const {
+    return std::find(heldTouches_.begin(), heldTouches_.end(), id) != heldTouches_.end();
+}
+
 void WebHost::touchDown(int id, double clientX, double clientY) {
+    if (holds_ != 0 || frozen_) {
+        heldTouches_.push_back(id);
+        return;
+    }
     const ScreenPoint p = toScreen(clientX, clientY);
     touches_.down(id, p.x, p.y, now(), queue_);
     ++fingers_;
@@ -352,16 +434,21 @@ void WebHost::touchDown(int id, double clientX, double clientY) {
 }
 
 void WebHost::touchMoved(int id, double clientX, double clientY) {
+    if (heldTouch(id)) return;
     const ScreenPoint p = toScreen(clientX, clientY);
-    touches_.move(id, p.x, p.y, queue_);
+    touches_.move(id, p.x, p.y, inbox());
     wake();
 }
 
 void WebHost::touchUp(int id, bool cancelled) {
+    if (heldTouch(id)) {
+        std::erase(heldTouches_, id);
+        return;
+    }
     fingers_ = std::max(fingers_ - 1, 0);
     wake();
-    if (cancelled) {
-        touches_.cancel(id, queue_);
+    if (cancelled || holds_ != 0 || frozen_) {
+        touches_.cancel(id, inbox());
         return;
     }
     // A phone has no keys: a tap at the pointing-device prompt chooses the mouse.

@@ -55,11 +55,25 @@ class WebHost final : public Host {
     void padButtons(std::uint16_t held);
     // The board as touches should see it now.
     void setTouchLayout(const TouchLayout& layout) { touches_.setLayout(layout); }
+    // What the markers' reach takes over every level: on a touch screen the picture leaves
+    // room for it (see fitForFingers).
+    void setFingerRoom(const TouchExtent& extent) {
+        fingerRoom_ = extent;
+        relayout();
+    }
     // What the pause gives the game: the pause key, or with the mouse a click at `clock`
     // (after which the pointer goes back).
     void pause(bool mouse, ScreenPoint clock);
     // The picture's rectangle in CSS pixels: x, y, width, height.
     void pictureInCss(double* rect) const;
+
+    // The page holds the game still, for one reason or more: the PC is frozen from the
+    // instant the first reason came (its clock stands still from then, however late the
+    // browser runs the program) until the last is gone. What the page's handlers see
+    // meanwhile is the page's, not the game's; the key or the click that ends the hold too.
+    enum Hold : unsigned { card = 1, hiddenPage = 2 };
+    void hold(Hold reason, bool on);
+    bool frozen() const { return frozen_; }
 
     // Whether the program waits for a typed name: the page then offers its on-screen keyboard.
     void wantText(bool open);
@@ -70,7 +84,7 @@ class WebHost final : public Host {
     KeyOutcome keyDown(const DomKey& key);
     void keyUp(const DomKey& key);
     void focusLost();
-    void visible(bool shown) { hidden_ = !shown; }
+    void visible(bool shown);
     void mouseAt(long clientX, long clientY);
     void mouseButton(int domButton, bool down);
 
@@ -78,6 +92,10 @@ class WebHost final : public Host {
     ScreenPoint toScreen(double clientX, double clientY) const;
     void wake();  // ends a sleep that waits for input: something was queued
     void paint(); // at the browser's animation frame: the canvas, where it changed
+    // Where the handlers put what they see: the game's queue, or while held one thrown away.
+    EventQueue& inbox();
+    bool heldTouch(int id) const;
+    std::uint64_t realNow() const;
 
     std::filesystem::path directory_;
     EventQueue queue_;
@@ -100,6 +118,7 @@ class WebHost final : public Host {
     std::optional<PointerReturn> pointerReturn_;
     PixelRect picture_{0, 0, 320, 200}; // in device pixels
     double pixelRatio_ = 1.0;
+    TouchExtent fingerRoom_;
 
     std::function<void()> refreshListener_;
     bool textWanted_ = false;
@@ -110,6 +129,14 @@ class WebHost final : public Host {
     int dirtyX0_ = 320, dirtyY0_ = 200, dirtyX1_ = -1, dirtyY1_ = -1;
     bool framePending_ = false;
     int fingers_ = 0; // touches down
+
+    unsigned holds_ = 0;          // Hold bits
+    bool frozen_ = false;         // as the PC was last told
+    std::uint64_t heldAt_ = 0;    // realNow() when the first reason came
+    std::uint64_t lost_ = 0;      // ns of the page's clock the PC never saw (see hold())
+    EventQueue dropped_;
+    std::optional<ScreenPoint> heldPointer_; // where the mouse went during the hold
+    std::vector<int> heldTouches_;           // fingers put down during the hold
 };
 
 } // namespace blockshift::platform::web
