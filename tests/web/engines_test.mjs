@@ -44,6 +44,16 @@ async function firefox(url) {
     press: async (key) => page.keyboard.press(key === "Space" ? " " : key),
     reload: () => page.reload(),
     screenshot: () => page.screenshot(),
+    // Another tab in front for a while: the page is hidden as a player leaves it.
+    hide: async (ms) => {
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await sleep(ms);
+      const hidden = await page.evaluate(() => document.visibilityState);
+      await page.bringToFront();
+      await other.close();
+      return hidden;
+    },
   };
 }
 
@@ -232,6 +242,27 @@ try {
     await until(b, "paused", (s) => s.gamePhase === paused);
     await b.press("p");
     await until(b, "resumed", (s) => s.gamePhase === running);
+    await b.press("Escape");
+    await until(b, "stopped", (s) => s.gamePhase === idle);
+  });
+
+  await step("hidden during a game: the clock stands still from that instant, the pause shows on return", async () => {
+    if (!b.hide) {
+      console.log(`${engine}: the driver opens no second tab, so the page is never hidden here`);
+      return;
+    }
+    const seconds = (s) => s.clock[0] * 3600 + s.clock[1] * 60 + s.clock[2];
+    await b.press("Space");
+    await until(b, "a running game", (s) => s.gamePhase === running && s.clockRunning);
+    for (const hold of [5000, 3000]) {
+      await sleep(1500);
+      const before = await state(b);
+      assert.equal(await b.hide(hold), "hidden", "the page was hidden");
+      const after = await until(b, "paused on return", (s) => s.gamePhase === paused);
+      assert.ok(seconds(after) - seconds(before) <= 1, `hidden ${hold / 1000} s: the clock went from ${before.clock} to ${after.clock}`);
+      await b.press("p");
+      await until(b, "resumed", (s) => s.gamePhase === running);
+    }
     await b.press("Escape");
     await until(b, "stopped", (s) => s.gamePhase === idle);
   });
