@@ -58,6 +58,7 @@ function show(visible) {
     close.focus({ preventScroll: true });
   } else {
     open.blur();
+    for (const answer of [...asking]) answer(false);
   }
 }
 open.addEventListener("click", () => show(card.hidden));
@@ -96,7 +97,26 @@ function notify(text, { openCard = true } = {}) {
   noticeTimer = setTimeout(() => { notice.textContent = ""; }, 15000);
 }
 
-window.blockshift.card = { show, section, notify, element };
+// A question in the card with two answers; true for the first. Closing the card answers no.
+const asking = new Set();
+function ask(text, yes, no) {
+  if (card.hidden) show(true);
+  card.scrollTop = 0;
+  return new Promise((resolve) => {
+    const box = element("div", { class: "card-ask", role: "alertdialog", "aria-label": text });
+    const first = element("button", { type: "button" }, yes);
+    const second = element("button", { type: "button" }, no);
+    box.append(element("p", {}, text), first, second);
+    const answer = (value) => { box.remove(); asking.delete(answer); resolve(value); };
+    asking.add(answer);
+    first.addEventListener("click", () => answer(true));
+    second.addEventListener("click", () => answer(false));
+    notice.after(box);
+    first.focus({ preventScroll: true });
+  });
+}
+
+window.blockshift.card = { show, section, notify, element, ask };
 
 // --- Words beside the picture: below it when there is room, else in the bar at its left.
 const hint = element("p", { id: "touch-hint", hidden: "" }, "Tap the picture to play with your fingers.");

@@ -2,7 +2,7 @@
 // same 640-byte NAME.lv1 to NAME.lv4 files the desktop game writes; files from the desktop
 // added by a picker or by dropping them on the page, checked by the game's own rules. At the
 // first save the page asks the browser to keep its storage.
-const { section, notify, element } = window.blockshift.card;
+const { section, notify, element, ask } = window.blockshift.card;
 const Module = window.Module;
 const saveName = /^[a-z]+\.lv[1-4]$/i;
 
@@ -142,6 +142,12 @@ async function add(file) {
   const answer = Module.UTF8ToString(Module._blockshift_check_save(file.size));
   if (!answer.startsWith("ok ")) return answer;
   const name = answer.slice(3);
+  // A save of that name (in any letters) is the player's own game: replaced only if they say so.
+  const kept = await storedSaves().catch(() => []);
+  const same = kept.find((s) => s.name.toLowerCase() === name.toLowerCase());
+  if (same && !(await ask(`${same.name} is already kept here. Replace it with the ${file.name} being added?`, `Replace ${same.name}`, "Keep the one here"))) {
+    return `${name} not added: the one kept here stays`;
+  }
   let bytes;
   try {
     bytes = new Uint8Array(await file.slice(0, file.size + 1).arrayBuffer());

@@ -248,6 +248,20 @@ try {
     await page.click("#card-close");
     await loadFrom(page, "desk");
     await until(page, "the desktop's board in the page", (s) => s.currentBoard.join() === deskBoard.join());
+    // The same name again, in other letters: the stored one is replaced only when the player says so.
+    const other = Buffer.from(deskSave);
+    other[0] ^= 1;
+    const kept = () => page.evaluate(async () => (await window.blockshift.saves.storedSaves()).map((f) => [f.name, [...f.bytes]]));
+    for (const [answer, expect, words] of [["Keep the one here", deskSave, /desk\.lv1 not added: the one kept here stays/], ["Replace desk.lv1", other, /desk\.lv1 added/]]) {
+      await page.click("#card-open");
+      await page.locator("#card-saves input[type=file]").setInputFiles([{ name: "DESK.LV1", mimeType: "application/octet-stream", buffer: other }]);
+      await page.waitForSelector(".card-ask");
+      assert.match(await page.textContent(".card-ask"), /desk\.lv1 is already kept here/);
+      await page.click(`.card-ask button:text("${answer}")`);
+      await page.waitForFunction((w) => new RegExp(w).test(document.getElementById("card-notice").textContent), words.source);
+      assert.deepEqual(await kept(), [["desk.lv1", [...expect]]], `${answer}: the stored save`);
+      await page.click("#card-close");
+    }
     await context.close();
   });
 
