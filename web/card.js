@@ -127,7 +127,8 @@ let prompting = true;
 function place() {
   const r = canvas.getBoundingClientRect();
   const below = window.innerHeight - r.bottom;
-  hint.hidden = !(prompting && page.touchScreen && page.running);
+  const replaying = window.blockshift.recordings && window.blockshift.recordings.mode === "replay";
+  hint.hidden = !(prompting && page.touchScreen && page.running && !replaying);
   if (below >= 48) {
     Object.assign(hint.style, { left: "0", right: "0", top: r.bottom + 8 + "px", width: "", bottom: "" });
   } else {

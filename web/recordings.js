@@ -10,6 +10,7 @@ const kReplay = "blockshift.replay";
 const kLargest = 4 * 1024 * 1024; // bytes of script a session may hand on
 
 let mode = "plain";
+let shared = false; // the replay came from a link
 let script = ""; // the replayed one
 let from = "";   // where it came from
 
@@ -66,7 +67,7 @@ async function fromLink(fragment) {
     size += value.length;
     if (size > kLargest) {
       reader.cancel();
-      throw new Error("the recording is too long");
+      throw Object.assign(new Error("the recording is too long"), { tooLong: true });
     }
     pieces.push(value);
   }
@@ -76,19 +77,67 @@ async function fromLink(fragment) {
   return new TextDecoder("utf-8", { fatal: true }).decode(bytes);
 }
 
+// --- A line over the game about a shared game: what is replayed and for how long, a way to
+// stop it on any device, its end, and why a link cannot be played.
+const banner = element("div", { id: "shared", role: "status", hidden: "" });
+const bannerText = element("span");
+const bannerStop = element("button", { type: "button" }, "Stop");
+const bannerClose = element("button", { type: "button", "aria-label": "Close" }, "×");
+banner.append(bannerText, bannerStop, bannerClose);
+document.body.append(banner);
+let bannerTimer = 0;
+function say(text, { stop = false, forMs = 0 } = {}) {
+  bannerText.textContent = text;
+  bannerStop.hidden = !stop;
+  bannerClose.hidden = stop;
+  banner.hidden = false;
+  clearTimeout(bannerTimer);
+  if (forMs) bannerTimer = setTimeout(() => (banner.hidden = true), forMs);
+}
+bannerClose.addEventListener("click", () => (banner.hidden = true));
+// Stopping a replay starts the page afresh, with the player's own game.
+bannerStop.addEventListener("click", () => location.reload());
+
+// The time a script's waits take, as the game plays it: 70.086 refreshes a second.
+const kRefreshNs = 14368000000 / 1007;
+function length(text) {
+  let refreshes = 0;
+  for (const m of text.matchAll(/^[ \t]*(wait|skip)[ \t]+(\d+)[ \t]*(ticks?)?[ \t]*(?:#.*)?$/gm)) {
+    if (!m[3]) refreshes += Number(m[2]);
+  }
+  const seconds = Math.round((refreshes * kRefreshNs) / 1e9);
+  const m = Math.floor(seconds / 60), sec = seconds % 60;
+  return m ? `${m} min ${sec} s` : `${sec} s`;
+}
+
+// Why a link cannot be played, in the player's words.
+const linkWords = {
+  empty: "This link holds no game: nothing follows its #run=. Ask for the link again, whole.",
+  notGame: "This link is not a game of this page: what follows its #run= is no recording.",
+  damaged: "This link's game is damaged (a part of it is missing or changed) and cannot be played. Ask for the link again, whole.",
+  tooLong: "This link's game is too long for the page to replay.",
+};
+
 // --- What this run of the program is, decided before the program starts.
 async function decide() {
-  const hash = location.hash.match(/^#run=([A-Za-z0-9_-]+)$/);
+  const hash = location.hash.match(/^#run=(.*)$/s);
   if (hash) {
     history.replaceState(null, "", location.pathname + location.search);
-    try {
-      script = await fromLink(hash[1]);
-      from = "the link";
-      return { mode: "replay", script };
-    } catch (e) {
-      window.addEventListener("blockshift:started", () => notify(`The link holds no recording that can be read (${e.message}).`), { once: true });
-      return null;
+    let why = null;
+    if (hash[1] === "") why = "empty";
+    else if (!/^[A-Za-z0-9_-]+$/.test(hash[1])) why = "notGame";
+    if (!why) {
+      try {
+        script = await fromLink(hash[1]);
+        from = "a shared game";
+        shared = true;
+        return { mode: "replay", script };
+      } catch (e) {
+        why = e.tooLong ? "tooLong" : "damaged";
+      }
     }
+    say(linkWords[why], { forMs: 20000 });
+    return null;
   }
   const replay = sessionStorage.getItem(kReplay);
   sessionStorage.removeItem(kReplay);
@@ -138,7 +187,7 @@ function show() {
   again.hidden = !finished;
   share.hidden = !(finished || (mode === "replay" && script));
   if (recording) state.textContent = "Recording since the game started.";
-  else if (mode === "replay") state.textContent = replayEnded ? `The replay of ${from} has ended: the game is yours.` : `Replaying ${from}; Esc twice ends it.`;
+  else if (mode === "replay") state.textContent = replayEnded ? `The replay of ${from} has ended: the game is yours.` : `Replaying ${from}; Stop (or Esc twice) ends it.`;
   else if (failure) state.textContent = `The game stopped with an error during the recording; the recording up to there (${sizeOf(finished.size)}) can be downloaded.`;
   else if (finished) state.textContent = "The recording is finished.";
   else state.textContent = "A recording holds the game from its start, as the desktop's --record writes it.";
@@ -219,6 +268,7 @@ export async function replayFile(file) {
 let replayEnded = false;
 window.addEventListener("blockshift:started", () => {
   if (mode === "replay") {
+    say(`Replaying ${from} (${length(script)})…`, { stop: true });
     const watch = setInterval(() => {
       if (!page.running) return clearInterval(watch);
       if (Module._blockshift_replay() === 2) {
@@ -227,8 +277,12 @@ window.addEventListener("blockshift:started", () => {
         Module.blockshiftScript = null; // the program has read all it will of it
         show();
         const why = Module.UTF8ToString(Module._blockshift_replay_error());
-        if (why) notify(`The replay of ${from} stopped at ${why}; the game is yours now.`);
-        else notify(`The replay of ${from} has ended: the game is yours now.`, { openCard: false });
+        if (why) {
+          notify(`The replay of ${from} stopped at ${why}; the game is yours now.`, { openCard: false });
+          say(`The ${shared ? "shared game" : "replay"} stopped early (${why}): the game is yours now.`, { forMs: 10000 });
+        } else {
+          say(`The ${shared ? "shared game" : "replay"} has ended: the game is yours now.`, { forMs: 10000 });
+        }
       }
     }, 250);
   }
@@ -237,7 +291,9 @@ window.addEventListener("blockshift:started", () => {
 window.addEventListener("blockshift:replay-refused", (e) => {
   mode = "plain";
   script = "";
-  window.addEventListener("blockshift:started", () => notify(`This recording cannot be played: ${e.detail.why}`), { once: true });
+  // A link's script that the game cannot read is a damaged link; a file's says what is wrong.
+  if (shared) say(linkWords.damaged, { forMs: 20000 });
+  else window.addEventListener("blockshift:started", () => notify(`This recording cannot be played: ${e.detail.why}`), { once: true });
 });
 // When the program ends, so does its recording, and its last lines have come: it can still be
 // downloaded. So it can when the program has failed, up to the last lines it handed over.

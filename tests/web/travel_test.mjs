@@ -47,12 +47,17 @@ const lastShown = (page) => page.evaluate(() => [...Module.HEAPU8.slice(Module._
 
 // The page told it is hidden or shown, or has lost the focus, as a browser tells it.
 async function leave(page, how) {
-  await page.evaluate((how) => {
-    if (how === "blur") return window.dispatchEvent(new Event("blur"));
+  return page.evaluate((how) => {
+    const at = window.blockshift.state(); // the game at that instant
+    if (how === "blur") {
+      window.dispatchEvent(new Event("blur"));
+      return at;
+    }
     const hidden = how === "hidden";
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
     Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
     document.dispatchEvent(new Event("visibilitychange"));
+    return at;
   }, how);
 }
 const seconds = (s) => s.clock[0] * 3600 + s.clock[1] * 60 + s.clock[2];
@@ -116,7 +121,7 @@ try {
       const before = await state(page);
       if (c.getReady) assert.equal(before.gamePhase, running, `${c.name}: the message waits in the running phase`);
       const frameBefore = await page.evaluate(() => [...window.blockshift.frame()]);
-      await leave(page, c.how);
+      const left = await leave(page, c.how);
       if (c.how === "hidden") {
         // From the instant the page is hidden the game stands still, whatever it was doing.
         const held = await state(page);
@@ -124,8 +129,7 @@ try {
         const still = await state(page);
         assert.equal(await page.evaluate(() => Module._blockshift_frozen()), 1, `${c.name}: the PC is frozen`);
         assert.deepEqual([still.refresh, still.tickCount], [held.refresh, held.tickCount], `${c.name}: no tick, no refresh`);
-        // The round trips of the test, not the page's: a tenth of a second.
-        assert.ok(held.refresh - before.refresh <= 8, `${c.name}: frozen only after ${held.refresh - before.refresh} refreshes`);
+        assert.ok(held.refresh - left.refresh <= 1, `${c.name}: frozen only after ${held.refresh - left.refresh} refreshes`);
       }
       if (c.pauses && c.how === "hidden") {
         // The pause is handed over before the freeze and shows when the player returns.
@@ -365,20 +369,44 @@ try {
     await page.goto(link);
     await started(page);
     assert.equal(new URL(page.url()).hash, "", "the fragment is taken off the address once read");
+    const banner = () => page.evaluate(() => {
+      const b = document.getElementById("shared");
+      return b.hidden ? null : { text: b.querySelector("span").textContent, stop: !b.querySelector("button").hidden };
+    });
+    const during = await banner();
+    assert.ok(during && /^Replaying a shared game \((\d+ min )?\d+ s\)/.test(during.text) && during.stop, `the replay says so, with its length and Stop: ${JSON.stringify(during)}`);
+    await page.screenshot({ path: path.join(reportFolder, "shared-replaying.png") });
     await page.waitForFunction(() => Module._blockshift_replay() === 2, null, { timeout: 60000 });
     assert.equal(differing(pageFrame, await lastShown(page)), 0, "pixels differ from the recorded game's final frame");
+    await page.waitForFunction(() => /the game is yours now/.test(document.getElementById("shared").textContent));
+    assert.equal(await page.isHidden("#card"), true, "the end is said beside the game, not in a closed card");
+    await page.screenshot({ path: path.join(reportFolder, "shared-ended.png") });
+
+    // Stop, on any device: the page starts afresh with the player's own game.
     await page.goto("about:blank");
-    await page.goto(url + "#run=AAAA");
+    await page.goto(link);
     await started(page);
-    await page.waitForFunction(() => /no recording that can be read/.test(document.getElementById("card-notice").textContent));
-    assert.equal(await page.evaluate(() => Module._blockshift_replay()), 0);
+    await page.click("#shared button:text('Stop')");
+    await started(page);
+    await page.waitForFunction(() => window.blockshift.recordings.mode === "plain");
+    assert.equal(await page.evaluate(() => Module._blockshift_replay()), 0, "no replay after Stop");
+
     // A short link that would unpack to 5 MB of script.
     const bomb = zlib.deflateSync(Buffer.alloc(5 * 1024 * 1024, 0x20)).toString("base64url");
-    await page.goto("about:blank");
-    await page.goto(`${url}#run=${bomb}`);
-    await started(page);
-    await page.waitForFunction(() => /too long/.test(document.getElementById("card-notice").textContent));
-    assert.equal(await page.evaluate(() => Module._blockshift_replay()), 0);
+    const notAScript = zlib.deflateSync(Buffer.from("this is no game\n")).toString("base64url");
+    for (const [what, fragment, words] of [
+      ["an empty link", "", /holds no game/],
+      ["not a game", "!!not-a-game", /is not a game/],
+      ["damaged", "AAAA", /is damaged/],
+      ["damaged, readable but no script", notAScript, /is damaged/],
+      ["too long", bomb, /too long/],
+    ]) {
+      await page.goto("about:blank");
+      await page.goto(`${url}#run=${fragment}`);
+      await started(page);
+      await page.waitForFunction((w) => new RegExp(w).test(document.getElementById("shared").textContent), words.source);
+      assert.equal(await page.evaluate(() => Module._blockshift_replay()), 0, `${what}: no replay`);
+    }
     await context.close();
   });
 
