@@ -6,6 +6,15 @@ const table = listed ? JSON.parse(listed.textContent) : { version: "", files: {}
 
 export const version = table.version;
 
+// What tells one build from another even under the same version: its files' names hold their
+// contents' hashes (FNV-1a of the list, 32 bits).
+export const build = (() => {
+  const text = listed ? listed.textContent : "";
+  let h = 0x811c9dc5;
+  for (let i = 0; i < text.length; ++i) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193);
+  return text ? (h >>> 0).toString(16) : "";
+})();
+
 // The address of the file that was named `name` before the build.
 export function fileUrl(name) {
   const entry = table.files[name];

@@ -14,11 +14,16 @@ function digest(text) {
 }
 
 // The page is fetched anew; the hashed files may come from the browser's cache, as their
-// content cannot have changed. No skipWaiting(): a new version waits until no page of the
-// old one is open, so that the next start is the first to use it.
+// content cannot have changed. A new version waits until the page asks it to take over (see
+// offline.js), so that no running game changes under the player.
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) =>
     cache.addAll(shell.map((url) => new Request(url, { cache: url === "./" ? "no-cache" : "default" })))));
+});
+
+// The page says when the player wants the new version, or that it starts with no game.
+self.addEventListener("message", (event) => {
+  if (event.data === "take-over") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {

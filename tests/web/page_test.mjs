@@ -5,16 +5,43 @@
 // with the page's figures: download size, time to the first frame, CPU at the idle screen.
 //   node tests/web/page_test.mjs PAGE_FOLDER REPORT_FOLDER
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { chromium } from "playwright-core";
+import { fileURLToPath } from "node:url";
 
 import { serve } from "../../tools/web/serve.mjs";
 import { mismatches, pictureRect, rotated, rotateRows, screenshotSampler } from "./screen.mjs";
 
 const [pageFolder, reportFolder] = process.argv.slice(2);
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+// The page built again from web/ with the same program and pictures (taken back out of the
+// built page), at `version`, its index.html changed by `change`.
+function rebuild(built, version, change) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-rebuild-"));
+  const html = fs.readFileSync(path.join(built, "index.html"), "utf8");
+  const table = JSON.parse(html.match(/id="blockshift-files">(.*?)<\/script>/)[1]);
+  const inputs = path.join(work, "in");
+  fs.mkdirSync(inputs);
+  const args = [];
+  for (const [name, { url }] of Object.entries(table.files)) {
+    if (!/\.(js|wasm|vga|png)$/.test(name) || fs.existsSync(path.join(here, "../../web", name))) continue;
+    fs.copyFileSync(path.join(built, url), path.join(inputs, name));
+    args.push(name === "blockshift.js" ? "--program" : /\.(wasm|vga)$/.test(name) ? "--fetch" : "--add", path.join(inputs, name));
+  }
+  const page = path.join(work, "web");
+  fs.cpSync(path.join(here, "../../web"), page, { recursive: true });
+  fs.writeFileSync(path.join(page, "index.html"), change(fs.readFileSync(path.join(page, "index.html"), "utf8")));
+  const out = path.join(work, "page");
+  const made = spawnSync(process.execPath, [path.join(here, "../../tools/web/build.mjs"), "--out", out, "--page", page, "--version", version, ...args], { encoding: "utf8" });
+  assert.equal(made.status, 0, `the second build: ${made.stderr}`);
+  return out;
+}
 if (!pageFolder || !reportFolder) {
   console.error("usage: node tests/web/page_test.mjs PAGE_FOLDER REPORT_FOLDER");
   process.exit(2);
@@ -137,7 +164,10 @@ async function checkCanvas(page, name) {
 }
 
 const results = [];
+// PAGE_STEPS=regex runs only the steps whose names match, while working on one.
+const only = process.env.PAGE_STEPS ? new RegExp(process.env.PAGE_STEPS) : null;
 async function step(name, body) {
+  if (only && !only.test(name)) return;
   const started = Date.now();
   try {
     await body();
@@ -337,7 +367,7 @@ try {
     await c.close();
   });
 
-  await step("after one visit the page starts offline; a new version takes over at the next start and says so", async () => {
+  await step("after one visit the page starts offline; a new build is offered during a game, switched at the player's word or at the next start", async () => {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-offline-"));
     fs.cpSync(pageFolder, copy, { recursive: true });
     let own = await serve(copy);
@@ -363,39 +393,61 @@ try {
       await page.screenshot({ path: path.join(reportFolder, "offline-start.png") });
       assert.ok(await page.isHidden("#updated"), "no update said offline");
 
-      // The next version on the server: the running page keeps its own, the new one waits.
+      // The next build on the server, with a visible change: the running page keeps its own
+      // and says that the new one is ready; it switches at the player's word.
       const old = await version(page);
       const [major, minor, patch] = old.split(".").map(Number);
       const next = `${major}.${minor}.${patch + 1}`;
-      for (const [name, from, to] of [["index.html", `"version":"${old}"`, `"version":"${next}"`],
-        ["service-worker.js", `const version = "${old}";`, `const version = "${next}";`]]) {
-        const file = path.join(copy, name);
-        const text = fs.readFileSync(file, "utf8");
-        assert.ok(text.includes(from), `${name} names its version`);
-        fs.writeFileSync(file, text.replace(from, to));
-        fs.rmSync(file + ".gz");
-        fs.rmSync(file + ".br");
-      }
-      own = await serve(copy, port);
+      const nextBuild = rebuild(pageFolder, next, (html) => html.replace("<title>blockshift</title>", "<title>blockshift, the next one</title>"));
+      const serveBuild = async (from) => {
+        await stop();
+        fs.rmSync(copy, { recursive: true, force: true });
+        fs.cpSync(from, copy, { recursive: true });
+        own = await serve(copy, port);
+      };
+      await serveBuild(pageFolder);
       await page.reload();
       await started(page);
-      await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
-      assert.equal(await version(page), old, "a reload with the old version open keeps it");
       await chooseByKey(page, "k");
       await page.keyboard.press("Space");
       await until(page, "a running game", (s) => s.gamePhase === running);
-      await frames(page, 50);
-      assert.ok(await page.isHidden("#updated"), "nothing said in the middle of a game");
+      await serveBuild(nextBuild);
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.waitForFunction(() => /A new version is ready/.test(document.getElementById("updated").textContent));
+      assert.ok(await page.isVisible("#updated button:text('Reload')"), "a Reload button");
+      await frames(page, 30);
+      const s = await state(page);
+      assert.equal(s.gamePhase, running, "the game goes on under the notice");
+      assert.equal(await version(page), old, "nothing switched under the game");
+      await page.screenshot({ path: path.join(reportFolder, "update-ready.png") });
+      await Promise.all([page.waitForNavigation(), page.click("#updated button")]);
+      await started(page);
+      assert.equal(await version(page), next, "the player's word switched to the new build");
+      assert.equal(await page.title(), "blockshift, the next one");
+      assert.equal(await page.textContent("#updated"), `Updated to version ${next}.`);
+      assert.equal((await page.evaluate(() => caches.keys())).length, 1, "the old version's files are gone");
       await page.close();
 
-      page = await context.newPage();
-      await page.goto(`http://127.0.0.1:${port}/`);
-      await started(page);
-      assert.equal(await version(page), next, "the next start has the new version");
-      assert.equal(await page.textContent("#updated"), `updated to ${next}`);
-      assert.ok(await page.isVisible("#updated"), "the update is said");
-      assert.equal((await page.evaluate(() => caches.keys())).length, 1, "the old version's files are gone");
-      await page.screenshot({ path: path.join(reportFolder, "updated.png") });
+      // The next start switches by itself, before the player does anything.
+      await serveBuild(pageFolder);
+      const again = await browser.newContext({ viewport: { width: 1000, height: 700 } });
+      try {
+        page = await again.newPage();
+        await page.goto(`http://127.0.0.1:${port}/`);
+        await started(page);
+        await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        await page.close();
+        await serveBuild(nextBuild);
+        page = await again.newPage();
+        await page.goto(`http://127.0.0.1:${port}/`);
+        await page.waitForFunction(() => document.title === "blockshift, the next one", null, { timeout: 20000 });
+        await started(page);
+        assert.equal(await version(page), next, "the next start has the new build");
+        assert.ok(await page.isVisible("#updated"), "the update is said");
+        await page.screenshot({ path: path.join(reportFolder, "updated.png") });
+      } finally {
+        await again.close();
+      }
     } finally {
       await context.close();
       await stop();
