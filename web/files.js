@@ -6,6 +6,9 @@ const table = listed ? JSON.parse(listed.textContent) : { version: "", files: {}
 
 export const version = table.version;
 
+// Every file's address but the page's own.
+export const urls = Object.values(table.files).map((entry) => entry.url);
+
 // What tells one build from another even under the same version: its files' names hold their
 // contents' hashes (FNV-1a of the list, 32 bits).
 export const build = (() => {

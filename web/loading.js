@@ -1,5 +1,5 @@
-// Loads the program: the wasm through a counting stream, so that the progress bar shows its
-// bytes of its total while it still compiles as it arrives, then the script that runs it.
+// Loads the program: the wasm through a counting stream, so that the progress bar shows every
+// byte of its total while it still compiles as it arrives, then the script that runs it.
 // page.js has set up window.Module by now: classic scripts run before modules.
 import { fileBytes, fileUrl } from "./files.js";
 
@@ -23,8 +23,20 @@ function counted(response) {
   });
 }
 
+// The page's head has fetched it as the page was read, counting its bytes (tools/web/build.mjs);
+// a page copied as it is from web/ fetches it here.
+function wasm() {
+  const early = window.blockshiftEarly && window.blockshiftEarly["blockshift.wasm"];
+  if (!early) return fetch(fileUrl("blockshift.wasm")).then(counted);
+  delete window.blockshiftEarly["blockshift.wasm"];
+  return early.then((response) => {
+    if (!response.ok) throw new Error(`the program's file answered ${response.status}`);
+    return response;
+  });
+}
+
 async function instantiate(imports) {
-  const response = counted(await fetch(fileUrl("blockshift.wasm")));
+  const response = await wasm();
   if (WebAssembly.instantiateStreaming) {
     return WebAssembly.instantiateStreaming(response, imports);
   }

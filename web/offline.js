@@ -4,7 +4,7 @@
 // at the player's word, or by itself at the page's next start before the player has done
 // anything (never under a game, nor under a replay or a recording, which a reload would lose).
 // Once switched the page says so in a line.
-import { build, version } from "./files.js";
+import { build, urls, version } from "./files.js";
 
 const kept = "blockshift-build";
 const line = document.getElementById("updated");
@@ -75,8 +75,41 @@ function watch(registration) {
   });
 }
 
-// Registered once the page has loaded, so that its copying of the files never competes
-// with the page's own downloads.
+// The worker's cache for this build, filled from what the page has fetched already (the
+// browser's cache gives it again): the worker's install then fetches only what is missing,
+// where an engine would otherwise download every file a second time for it (WebKit does).
+// The name and the list are the worker's own (service-worker.js, written by the build).
+function digest(text) {
+  let h = 0x811c9dc5;
+  for (let i = 0; i < text.length; ++i) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193);
+  return (h >>> 0).toString(16);
+}
+async function fill() {
+  if (!window.caches) return;
+  const shell = ["./", ...[...urls].sort()];
+  const name = `blockshift-${version}-${digest(shell.join("\n"))}`;
+  if (await caches.has(name)) return;
+  const cache = await caches.open(name);
+  const listed = document.getElementById("blockshift-files").textContent;
+  const copies = (window.blockshiftEarly && window.blockshiftEarly.copies) || {};
+  await Promise.all(shell.map(async (url) => {
+    try {
+      // The program's files as the page's head fetched them; the rest from the browser's cache.
+      const copy = copies[url];
+      delete copies[url];
+      const response = copy || await fetch(url, { cache: "force-cache" });
+      if (!response.ok) return;
+      // The page itself only as this very build of it: the browser may hold an older one.
+      if (url === "./" && !(await response.clone().text()).includes(listed)) return;
+      await cache.put(url, response);
+    } catch {
+      // The worker fetches it.
+    }
+  }));
+}
+
+// Registered once the page has loaded and the program runs, so that its copying of the files
+// never competes with the page's own downloads and finds them all in the browser's cache.
 function register() {
   navigator.serviceWorker.register("service-worker.js").then(watch, (e) => {
     console.warn("blockshift: no offline play", e);
@@ -89,7 +122,10 @@ if (version) {
     navigator.serviceWorker.addEventListener("controllerchange", () => {
       if (switching) location.reload();
     });
-    if (document.readyState === "complete") register();
-    else window.addEventListener("load", register, { once: true });
+    const loaded = document.readyState === "complete" ? Promise.resolve()
+      : new Promise((resolve) => window.addEventListener("load", resolve, { once: true }));
+    const running = window.blockshift && window.blockshift.page.running ? Promise.resolve()
+      : new Promise((resolve) => window.addEventListener("blockshift:started", resolve, { once: true }));
+    Promise.all([loaded, running]).then(fill).catch(() => {}).then(register);
   }
 }

@@ -16,9 +16,13 @@ function digest(text) {
 // The page is fetched anew; the hashed files may come from the browser's cache, as their
 // content cannot have changed. A new version waits until the page asks it to take over (see
 // offline.js), so that no running game changes under the player.
+// The page puts what it fetched already into the cache first (offline.js): only what is not
+// there yet is fetched, once each.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) =>
-    cache.addAll(shell.map((url) => new Request(url, { cache: url === "./" ? "no-cache" : "default" })))));
+  event.waitUntil(caches.open(cacheName).then((cache) => Promise.all(shell.map(async (url) => {
+    if (await cache.match(url)) return;
+    await cache.add(new Request(url, { cache: url === "./" ? "no-cache" : "default" }));
+  }))));
 });
 
 // The page says when the player wants the new version, or that it starts with no game.

@@ -80,7 +80,9 @@ try {
   assert.deepEqual(modulePreloads, [find("b"), find("c")], "the imported modules are preloaded");
   assert.ok(index.includes(`<link rel="preload" href="${find("prog")}" as="script">`));
   const wasmName = plain.find((n) => n.endsWith(".wasm"));
-  assert.ok(index.includes(`<link rel="preload" href="${wasmName}" as="fetch" type="application/wasm" crossorigin>`));
+  const early = index.match(/<script>\(\(\) => \{.*?\}\)\(\);<\/script>/);
+  assert.ok(early && early[0].includes(`["prog.wasm","${wasmName}",5000]`), "the head fetches the wasm itself, counting its bytes");
+  assert.ok(!index.includes('as="fetch"'), "no preload that an engine may fetch a second time");
   const table = JSON.parse(index.match(/<script type="application\/json" id="blockshift-files">(.*?)<\/script>/)[1]);
   assert.equal(table.version, "1.2.3");
   assert.deepEqual(table.files["prog.wasm"], { url: wasmName, bytes: 5000 });

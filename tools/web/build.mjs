@@ -74,6 +74,36 @@ function compress(file) {
   }
 }
 
+// The head's script: window.blockshiftEarly maps each file's plain name to its response; a
+// file with a size given is read as it arrives, its bytes counted in blockshiftEarly.loaded
+// and in the page's progress bar once there is one. A copy of each response, by address,
+// waits in blockshiftEarly.copies for the offline cache (offline.js).
+function earlyFetch(files) {
+  return `(() => {
+const early = { loaded: 0, copies: {} };
+for (const [name, url, bytes] of ${JSON.stringify(files)}) {
+  early[name] = fetch(url).then((response) => {
+    if (response.ok && window.caches) early.copies[url] = response.clone();
+    if (!bytes || !response.ok || !response.body || typeof ReadableStream !== "function") return response;
+    const reader = response.body.getReader();
+    const body = new ReadableStream({ start(out) {
+      const next = () => reader.read().then(({ done, value }) => {
+        if (done) return out.close();
+        early.loaded += value.byteLength;
+        const bar = document.getElementById("progress");
+        if (bar) { bar.max = bytes; bar.value = Math.min(early.loaded, bytes); }
+        out.enqueue(value);
+        next();
+      }, (e) => out.error(e));
+      next();
+    } });
+    return new Response(body, { status: response.status, headers: response.headers });
+  });
+}
+window.blockshiftEarly = early;
+})();`.replace(/\n\s*/g, " ");
+}
+
 async function build(options) {
   const out = options.out;
   fs.rmSync(out, { recursive: true, force: true });
@@ -105,11 +135,18 @@ async function build(options) {
     const url = put(path.basename(options.program), Buffer.from(await minify(source)));
     preloads.push(`<link rel="preload" href="${url}" as="script">`);
   }
+  const early = [];
   for (const file of options.fetch) {
-    const url = put(path.basename(file), fs.readFileSync(file));
-    const type = file.endsWith(".wasm") ? ' type="application/wasm"' : "";
-    preloads.push(`<link rel="preload" href="${url}" as="fetch"${type} crossorigin>`);
+    const name = path.basename(file);
+    const data = fs.readFileSync(file);
+    early.push([name, put(name, data), name.endsWith(".wasm") ? data.length : 0]);
   }
+  // The files the program fetches at its start are fetched by the page's head as it is read,
+  // with fetch() itself: a <link rel="preload" as="fetch"> that WebKit never hands to the
+  // program's own fetch would cost each of them twice there. The wasm's bytes are counted as
+  // they arrive, for the progress bar, and kept for the program (see loading.js) and for the
+  // offline cache.
+  if (early.length) preloads.push(`<script>${earlyFetch(early)}</script>`);
   for (const file of options.add) put(path.basename(file), fs.readFileSync(file));
 
   // The page's own files: what others refer to first, the style sheets and the manifest

@@ -26,7 +26,10 @@ EM_ASYNC_JS(void, js_fetch_pictures, (const char* dir, const char* const* names,
     for (let i = 0; i < count; ++i) wanted.push(UTF8ToString(HEAPU32[(names >> 2) + i]));
     await Promise.all(wanted.map(async (name) => {
         try {
-            const response = await fetch(Module.locateFile ? Module.locateFile(name, "") : name);
+            // The page's head fetched it already as the page was read (tools/web/build.mjs).
+            const early = window.blockshiftEarly && window.blockshiftEarly[name];
+            if (early) delete window.blockshiftEarly[name];
+            const response = await (early || fetch(Module.locateFile ? Module.locateFile(name, "") : name));
             if (!response.ok) return;
             FS.writeFile(folder + "/" + name, new Uint8Array(await response.arrayBuffer()));
         } catch (e) {
