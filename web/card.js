@@ -32,9 +32,11 @@ const open = element("button", { id: "card-open", type: "button", "aria-expanded
 const card = element("section", { id: "card", "aria-label": "Controls", hidden: "" });
 const close = element("button", { id: "card-close", type: "button", "aria-label": "Close" }, "×");
 const title = element("h2", {}, "Controls");
+const goalWords = "The goal: put the big board back into the pattern of the small one by moving whole rows and columns, before time runs out. START begins a game.";
+const goal = element("p", { class: "card-goal" }, goalWords);
 const list = element("dl", { id: "card-controls" });
 const notice = element("p", { id: "card-notice", role: "status" });
-card.append(close, title, notice, list);
+card.append(close, title, notice, goal, list);
 document.body.append(open, card);
 
 function fillControls() {
@@ -119,7 +121,11 @@ function ask(text, yes, no) {
 window.blockshift.card = { show, section, notify, element, ask };
 
 // --- Words beside the picture: below it when there is room, else in the bar at its left.
-const hint = element("p", { id: "touch-hint", hidden: "" }, "Tap the picture to play with your fingers.");
+// At the start: the goal, and on a touch screen what a tap does there.
+const hint = element("p", { id: "touch-hint", hidden: "" });
+const hintGoal = element("span", {}, "Restore the small board's pattern on the big one; START begins a game.");
+const hintTap = element("span", {}, "Tap the picture to play with your fingers.");
+hint.append(hintGoal, hintTap);
 const turn = element("p", { id: "turn", hidden: "" }, "Turn your phone for a bigger picture.");
 document.body.append(hint, turn);
 let prompting = true;
@@ -128,11 +134,13 @@ function place() {
   const r = canvas.getBoundingClientRect();
   const below = window.innerHeight - r.bottom;
   const replaying = window.blockshift.recordings && window.blockshift.recordings.mode === "replay";
-  hint.hidden = !(prompting && page.touchScreen && page.running && !replaying);
+  hint.hidden = !(prompting && page.running && !replaying);
+  hintTap.hidden = !page.touchScreen;
   if (below >= 48) {
-    Object.assign(hint.style, { left: "0", right: "0", top: r.bottom + 8 + "px", width: "", bottom: "" });
+    Object.assign(hint.style, { left: "0", right: "0", top: r.bottom + 8 + "px", width: "" });
   } else {
-    Object.assign(hint.style, { left: "4px", right: "", top: r.top + r.height / 2 + "px", width: Math.max(60, r.left - 8) + "px", bottom: "" });
+    // The top of the picture is black at the device question: the words go there, across it.
+    Object.assign(hint.style, { left: r.left + "px", right: "", top: r.top + 8 + "px", width: r.width + "px" });
   }
   const upright = window.innerHeight > window.innerWidth;
   // Only once the game runs, when the picture is in its place: never moved in sight.

@@ -455,6 +455,57 @@ try {
     }
   });
 
+  await step("the screen is kept awake while a game runs, and let go in the pause, at its end and when hidden", async () => {
+    const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+    // The browser's lock, as the page sees it, with every request and release written down.
+    await context.addInitScript(() => {
+      window.wakeLog = [];
+      Object.defineProperty(navigator, "wakeLock", { configurable: true, value: {
+        request: async (type) => {
+          window.wakeLog.push(`request ${type}`);
+          const lock = new EventTarget();
+          lock.release = async () => { window.wakeLog.push("release"); lock.dispatchEvent(new Event("release")); };
+          return lock;
+        },
+      } });
+    });
+    try {
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(() => window.blockshift && window.blockshift.page.uploads > 0);
+      const log = () => page.evaluate(() => window.wakeLog.join(", "));
+      const waitLog = (text) => page.waitForFunction((t) => window.wakeLog.join(", ") === t, text, { timeout: 5000 })
+        .catch(async () => assert.fail(`the lock: ${await log()}, not ${text}`));
+      await chooseByKey(page, "k");
+      await page.waitForTimeout(1500);
+      assert.equal(await log(), "", "no lock before a game");
+      await page.keyboard.press("Space");
+      await until(page, "a running game", (s) => s.gamePhase === running && s.clockRunning);
+      await waitLog("request screen");
+      await page.keyboard.press("p");
+      await waitLog("request screen, release");
+      await page.keyboard.press("p");
+      await waitLog("request screen, release, request screen");
+      await page.evaluate(() => {
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      await waitLog("request screen, release, request screen, release");
+      await page.evaluate(() => {
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      await until(page, "paused by the hiding", (s) => s.gamePhase === paused);
+      await page.keyboard.press("p");
+      await waitLog("request screen, release, request screen, release, request screen");
+      await page.keyboard.press("Escape");
+      await until(page, "stopped", (s) => s.gamePhase === idle);
+      await waitLog("request screen, release, request screen, release, request screen, release");
+    } finally {
+      await context.close();
+    }
+  });
+
   await step("installable, the wasm's download shown to its end, no layout shift at a phone's size", async () => {
     // A profile of its own: Chromium installs nothing from a private window.
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-profile-"));

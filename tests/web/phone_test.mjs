@@ -222,6 +222,15 @@ try {
       assert.equal(await page.isVisible("#turn"), upright, `${view.name}: the note to turn the phone`);
       if (upright) assert.match(await page.textContent("#turn"), /turn your phone for a bigger picture/i);
       assert.ok(await page.isVisible("#touch-hint"), `${view.name}: what a tap does at the prompt`);
+      assert.match(await page.textContent("#touch-hint"), /small board's pattern.*START/, `${view.name}: the goal at the start`);
+      // Each sentence on one line, whatever room the view leaves.
+      const lines = await page.evaluate(() => [...document.querySelectorAll("#touch-hint span")].map((s) => {
+        const style = getComputedStyle(s);
+        return { height: s.getBoundingClientRect().height, line: parseFloat(style.lineHeight) || 1.4 * parseFloat(style.fontSize), width: s.scrollWidth, shown: s.clientWidth };
+      }));
+      for (const l of lines) assert.ok(l.height <= l.line + 1, `${view.name}: the hint wraps (${JSON.stringify(l)})`);
+      for (const l of lines) assert.ok(l.width <= l.shown + 1, `${view.name}: the hint is cut (${JSON.stringify(l)})`);
+      await page.screenshot({ path: path.join(reportFolder, `phone-${view.name}-hint.png`) });
       await page.tap("#card-open");
       assert.ok(await page.isVisible("#card"));
       const words = await page.textContent("#card-controls");
@@ -235,8 +244,10 @@ try {
       await context.close();
     }
     const { context, page } = await openPage(browser, url);
-    assert.ok(await page.isHidden("#turn") && await page.isHidden("#touch-hint"), "no phone words at a desk");
+    assert.ok(await page.isHidden("#turn"), "no phone words at a desk");
+    assert.ok(await page.isVisible("#touch-hint") && !/Tap/.test(await page.innerText("#touch-hint")), "the goal at a desk, no taps");
     await page.click("#card-open");
+    assert.match(await page.textContent("#card"), /The goal: put the big board back/, "the goal in the card");
     const words = await page.textContent("#card-controls");
     for (const w of ["Mouse", "Keys", "F1 to F4", "Esc"]) assert.ok(words.includes(w), `the desk's card says ${w}`);
     await page.screenshot({ path: path.join(reportFolder, "desk-card.png") });
