@@ -123,7 +123,7 @@ window.blockshift.card = { show, section, notify, element, ask };
 // --- Words beside the picture: below it when there is room, else in the bar at its left.
 // At the start: the goal, and on a touch screen what a tap does there.
 const hint = element("p", { id: "touch-hint", hidden: "" });
-const hintGoal = element("span", {}, "Restore the small board's pattern on the big one; START begins a game.");
+const hintGoal = element("span", {}, "Restore the small board's pattern; START begins a game.");
 const hintTap = element("span", {}, "Tap the picture to play with your fingers.");
 hint.append(hintGoal, hintTap);
 const turn = element("p", { id: "turn", hidden: "" }, "Turn your phone for a bigger picture.");
@@ -136,8 +136,9 @@ function place() {
   const replaying = window.blockshift.recordings && window.blockshift.recordings.mode === "replay";
   hint.hidden = !(prompting && page.running && !replaying);
   hintTap.hidden = !page.touchScreen;
+  hint.classList.toggle("across", below < 48);
   if (below >= 48) {
-    Object.assign(hint.style, { left: "0", right: "0", top: r.bottom + 8 + "px", width: "" });
+    Object.assign(hint.style, { left: "8px", right: "8px", top: r.bottom + 8 + "px", width: "" });
   } else {
     // The top of the picture is black at the device question: the words go there, across it.
     Object.assign(hint.style, { left: r.left + "px", right: "", top: r.top + 8 + "px", width: r.width + "px" });

@@ -223,13 +223,14 @@ try {
       if (upright) assert.match(await page.textContent("#turn"), /turn your phone for a bigger picture/i);
       assert.ok(await page.isVisible("#touch-hint"), `${view.name}: what a tap does at the prompt`);
       assert.match(await page.textContent("#touch-hint"), /small board's pattern.*START/, `${view.name}: the goal at the start`);
-      // Each sentence on one line, whatever room the view leaves.
-      const lines = await page.evaluate(() => [...document.querySelectorAll("#touch-hint span")].map((s) => {
+      // Across the picture, with no room below it, each sentence on one line.
+      const lines = await page.evaluate(() => [...document.querySelectorAll("#touch-hint.across span")].map((s) => {
         const style = getComputedStyle(s);
         return { height: s.getBoundingClientRect().height, line: parseFloat(style.lineHeight) || 1.4 * parseFloat(style.fontSize), width: s.scrollWidth, shown: s.clientWidth };
       }));
       for (const l of lines) assert.ok(l.height <= l.line + 1, `${view.name}: the hint wraps (${JSON.stringify(l)})`);
       for (const l of lines) assert.ok(l.width <= l.shown + 1, `${view.name}: the hint is cut (${JSON.stringify(l)})`);
+      assert.equal(lines.length > 0, !upright, `${view.name}: across the picture only when there is no room below`);
       await page.screenshot({ path: path.join(reportFolder, `phone-${view.name}-hint.png`) });
       await page.tap("#card-open");
       assert.ok(await page.isVisible("#card"));
