@@ -165,6 +165,9 @@ const picker = element("input", { type: "file", accept: ".run,text/plain", hidde
 const link = element("input", { type: "url", readonly: "", hidden: "", "aria-label": "The link to the game" });
 const needs = element("p", {}, "A replay needs the same pictures as the recording had, and starts from this page's own save files: a link carries none, and a save file loaded during the game is not in it. What a replay saves stays out of your saves.");
 part.append(state, record, stop, again, share, open, picker, link, needs);
+// The same, outside the card, once there is a finished game to share.
+const shareOut = element("button", { id: "share-game", type: "button", hidden: "", title: "Share the last game as a link" }, "Share");
+document.body.append(shareOut);
 
 function fileName() {
   const t = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
@@ -186,6 +189,7 @@ function show() {
   stop.hidden = !recording;
   again.hidden = !finished;
   share.hidden = !(finished || (mode === "replay" && script));
+  shareOut.hidden = share.hidden;
   if (recording) state.textContent = "Recording since the game started.";
   else if (mode === "replay") state.textContent = replayEnded ? `The replay of ${from} has ended: the game is yours.` : `Replaying ${from}; Stop (or Esc twice) ends it.`;
   else if (failure) state.textContent = `The game stopped with an error during the recording; the recording up to there (${sizeOf(finished.size)}) can be downloaded.`;
@@ -219,26 +223,32 @@ record.addEventListener("click", () => {
 });
 stop.addEventListener("click", () => download(stopRecording()));
 again.addEventListener("click", () => download(finished));
-share.addEventListener("click", async () => {
-  const shared = finished || new Blob([script]);
-  if (shared.size > kLargest) {
-    return notify(`This recording is too long for a link: it holds ${bytes(shared.size)}, a link up to ${bytes(kLargest)}. Download it instead.`);
+// On a phone through its own share sheet, elsewhere a link copied (and shown in the card).
+async function shareGame({ inCard }) {
+  const game = finished || new Blob([script]);
+  if (game.size > kLargest) {
+    return notify(`This recording is too long for a link: it holds ${bytes(game.size)}, a link up to ${bytes(kLargest)}. Download it instead.`);
   }
   let address;
   try {
-    address = await linkFor(await shared.text());
+    address = await linkFor(await game.text());
   } catch (e) {
     return notify(`No link could be made (${e.message}).`);
   }
   link.value = address;
   link.hidden = false;
-  link.select();
+  if (inCard) link.select();
   if (navigator.share) {
     navigator.share({ title: "A blockshift game", url: address }).catch(() => {});
   } else if (navigator.clipboard) {
-    navigator.clipboard.writeText(address).then(() => notify("The link is copied."), () => {});
+    navigator.clipboard.writeText(address).then(() => say("The link to the game is copied: paste it to share it.", { forMs: 6000 }),
+      () => notify("Copy the link below to share the game."));
+  } else {
+    notify("Copy the link below to share the game.");
   }
-});
+}
+share.addEventListener("click", () => shareGame({ inCard: true }));
+shareOut.addEventListener("click", () => shareGame({ inCard: false }));
 open.addEventListener("click", () => picker.click());
 picker.addEventListener("change", () => {
   if (picker.files[0]) replayFile(picker.files[0]);
@@ -299,6 +309,7 @@ window.addEventListener("blockshift:replay-refused", (e) => {
 // downloaded. So it can when the program has failed, up to the last lines it handed over.
 function offerDownload() {
   if (mode !== "record" || !finish()) return;
+  show();
   const ended = document.getElementById("ended");
   if (ended.querySelector(".download-recording")) return;
   const b = element("button", { type: "button", class: "download-recording" }, "Download the recording");

@@ -343,6 +343,17 @@ try {
     fs.writeFileSync(path.join(reportFolder, "page-recording.run"), pageRecording);
     const link = await page.evaluate((t) => window.blockshift.recordings.linkFor(t), pageRecording);
     console.log(`     recording: ${pageRecording.length} bytes of script, a link of ${link.length} characters`);
+    // Shared from outside the card too: here, with no share sheet, as a copied link.
+    await page.click("#card-close");
+    assert.ok(await page.isVisible("#share-game"), "a visible Share");
+    await page.evaluate(() => {
+      Object.defineProperty(navigator, "share", { configurable: true, value: undefined });
+      Object.defineProperty(navigator, "clipboard", { configurable: true, value: { writeText: async (t) => { window.copied = t; } } });
+    });
+    await page.click("#share-game");
+    await page.waitForFunction(() => typeof window.copied === "string");
+    assert.equal(await page.evaluate(() => window.copied), link, "the link copied");
+    await page.waitForFunction(() => /link to the game is copied/.test(document.getElementById("shared").textContent));
     await context.close();
   });
 
