@@ -13,6 +13,7 @@ import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 import { serve } from "../../tools/web/serve.mjs";
+import { firstVisit } from "./engines.mjs";
 
 const [pageFolder, reportFolder] = process.argv.slice(2);
 if (!pageFolder || !reportFolder) {
@@ -83,8 +84,10 @@ async function playable(page) {
 }
 
 // --- Bytes on the wire, a first visit and then a reload.
+let chromiumRequests = 0;
 {
   const served = await countingServer(pageFolder);
+  served.server.on("request", () => ++chromiumRequests);
   const { browser, done } = await launch();
   const page = await browser.newPage();
   await page.goto(served.url);
@@ -92,6 +95,7 @@ async function playable(page) {
   await offlineReady(page);
   await sleep(1500);
   figures.firstVisitBytes = served.bytes();
+  figures.firstVisitRequests = chromiumRequests;
   const before = served.bytes();
   await page.reload();
   await started(page);
@@ -177,6 +181,14 @@ async function playable(page) {
   await served.stop();
 }
 
+// --- The first visit in the other two engines, at the same server.
+for (const engine of ["firefox", "webkit"]) {
+  try {
+    figures[`${engine}FirstVisit`] = await firstVisit(engine, pageFolder);
+  } catch (e) {
+    figures[`${engine}FirstVisit`] = `failed: ${e.message.split("\n")[0]}`;
+  }
+}
 // --- Lighthouse, mobile, its own simulated throttling: it scales the CPU time it observes,
 // so a busy machine costs points; the median of three runs, each run's scores beside it.
 {
