@@ -174,8 +174,9 @@ bool WebHost::sleepUntilInput(std::uint64_t when) {
         sleepUntil(when);
         return true;
     }
-    // A held direction of a controller repeats with no event to wake on.
-    if (const auto repeat = pad_.nextRepeat()) when = std::min(when, *repeat);
+    // A held direction of a controller repeats with no event to wake on (not while frozen,
+    // when nothing is handed over).
+    if (const auto repeat = pad_.nextRepeat(); repeat && !frozen_) when = std::min(when, *repeat);
     const std::uint64_t t = now();
     if (when <= t) return false;
     return js_wait_for_input(std::ceil(static_cast<double>(when - t) / 1e6)) != 0;
