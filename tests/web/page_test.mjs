@@ -506,6 +506,41 @@ try {
     }
   });
 
+  await step("on a slow link the progress bar counts the wasm from its first bytes", async () => {
+    const context = await browser.newContext({ viewport: { width: 960, height: 720 } });
+    try {
+      const page = await context.newPage();
+      // What the bar shows, every 50 ms from the page's first script on.
+      await page.addInitScript(() => {
+        window.barSamples = [];
+        const t = setInterval(() => {
+          const bar = document.getElementById("progress");
+          if (bar) window.barSamples.push([performance.now(), bar.max > 1 ? bar.value / bar.max : 0]);
+          if (window.blockshift && window.blockshift.page.uploads > 0) clearInterval(t);
+        }, 50);
+      });
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8 });
+      await page.goto(url, { waitUntil: "commit" });
+      await page.waitForFunction(() => window.blockshift && window.blockshift.page.uploads > 0, null, { timeout: 60000 });
+      const { samples, first } = await page.evaluate(() => ({ samples: window.barSamples, first: window.blockshift.page.firstFrameAt }));
+      const at = (share) => (samples.find(([, v]) => v >= share) || [Infinity])[0];
+      const counted = samples.filter(([, v]) => v > 0);
+      assert.ok(counted.length > 5, "the bar moved as the wasm came");
+      // The bar goes as the bytes come, at the link's pace: no jump once modules have run,
+      // halfway about halfway through the wasm's download.
+      const [from, to] = [at(0.01), at(1)];
+      const middle = at(0.5);
+      assert.ok(to - from > 1500, `the bar ran ${Math.round(to - from)} ms only, from ${Math.round(from)} ms`);
+      assert.ok(middle > from + 0.25 * (to - from) && middle < from + 0.75 * (to - from),
+        `halfway at ${Math.round(middle)} ms, between ${Math.round(from)} and ${Math.round(to)} ms`);
+      console.log(`     slow link: first frame ${Math.round(first)} ms; bar at 1 % ${Math.round(at(0.01))} ms, 50 % ${Math.round(at(0.5))} ms, 100 % ${Math.round(at(1))} ms`);
+    } finally {
+      await context.close();
+    }
+  });
+
   await step("installable, the wasm's download shown to its end, no layout shift at a phone's size", async () => {
     // A profile of its own: Chromium installs nothing from a private window.
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-profile-"));
