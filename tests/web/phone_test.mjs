@@ -184,7 +184,7 @@ try {
             assert.ok(!hit, `${width}x${height}, level ${level + 1}: #${id} lies in the reach of direction ${hit && hit.t.direction}, line ${hit && hit.t.line}`);
           }
         }
-        if (width === 360 || width === 640) await page.screenshot({ path: path.join(reportFolder, `phone-${width}x${height}.png`) });
+        await page.screenshot({ path: path.join(reportFolder, `phone-${width}x${height}.png`) });
       } finally {
         await context.close();
       }
