@@ -9,15 +9,10 @@ const std::string_view kSynopsis = "usage: blockshift [--dir DIR] [--fullscreen]
                                    "                  [--record FILE | --replay FILE]\n"
                                    "       blockshift --help | --version\n";
 
-const std::string_view kDetails =
-    "Plays blockshift in a desktop window.\n"
-    "\n"
-    "  --dir DIR     play in DIR: the game reads its six picture files (qtiles.vga,\n"
-    "                qwins.vga, qlevel1.vga to qlevel4.vga) and keeps its save files\n"
-    "                (NAME.lv1 to NAME.lv4) and screenshots there. Without it the game\n"
-    "                plays in $XDG_DATA_HOME/blockshift (~/.local/share/blockshift when\n"
-    "                XDG_DATA_HOME is not set), and copies the installed pictures there\n"
-    "                when they are missing; it never replaces one that is there.\n"
+namespace {
+
+// What every option but --dir does, the same on every system.
+constexpr std::string_view kOtherOptions =
     "  --fullscreen  start in full screen (Alt+Enter or F11 switches in the game)\n"
     "  --scale sharp the picture as large as the window allows at the monitor's 4:3,\n"
     "                every pixel equally wide and tall, an edge between two pixels\n"
@@ -34,6 +29,24 @@ const std::string_view kDetails =
     "                keys and the mouse do nothing but Esc twice, which stops it\n"
     "  --help        print this text and exit\n"
     "  --version     print the version and exit\n";
+
+} // namespace
+
+std::string details(std::string_view window, std::string_view withoutDir) {
+    return "Plays blockshift in " + std::string(window) +
+           ".\n"
+           "\n"
+           "  --dir DIR     play in DIR: the game reads its six picture files (qtiles.vga,\n"
+           "                qwins.vga, qlevel1.vga to qlevel4.vga) and keeps its save files\n"
+           "                (NAME.lv1 to NAME.lv4) and screenshots there. Without it the game\n" +
+           std::string(withoutDir) + std::string(kOtherOptions);
+}
+
+const std::string kDetails =
+    details("a desktop window",
+            "                plays in $XDG_DATA_HOME/blockshift (~/.local/share/blockshift when\n"
+            "                XDG_DATA_HOME is not set), and copies the installed pictures there\n"
+            "                when they are missing; it never replaces one that is there.\n");
 
 namespace {
 

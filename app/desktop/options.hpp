@@ -28,6 +28,10 @@ struct ParsedOptions {
 ParsedOptions parseOptions(std::span<const char* const> args);
 
 extern const std::string_view kSynopsis; // the usage lines
-extern const std::string_view kDetails;  // what the program and each option do
+// What the program and each option do, for --help: `window` what it plays in, `withoutDir` the
+// lines (indented as the options' are) that end --dir's paragraph with the folder played in
+// without it, which differs from system to system.
+std::string details(std::string_view window, std::string_view withoutDir);
+extern const std::string kDetails; // the desktop game's
 
 } // namespace blockshift::app

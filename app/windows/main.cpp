@@ -38,31 +38,11 @@ using namespace blockshift;
 constexpr const char* kProgram = "blockshift";
 constexpr std::size_t kMaxSettings = 4096; // the file is a few lines
 
-const std::string_view kDetails =
-    "Plays blockshift in a window.\n"
-    "\n"
-    "  --dir DIR     play in DIR: the game reads its six picture files (qtiles.vga,\n"
-    "                qwins.vga, qlevel1.vga to qlevel4.vga) and keeps its save files\n"
-    "                (NAME.lv1 to NAME.lv4) and screenshots there. Without it the game\n"
+const std::string kDetails = app::details(
+    "a window",
     "                plays in Saved Games\\blockshift in the user's folder, and copies\n"
     "                the pictures beside blockshift.exe there when they are missing; it\n"
-    "                never replaces one that is there.\n"
-    "  --fullscreen  start in full screen (Alt+Enter or F11 switches in the game)\n"
-    "  --scale sharp the picture as large as the window allows at the monitor's 4:3,\n"
-    "                every pixel equally wide and tall, an edge between two pixels\n"
-    "                softened over one pixel of the window at most (the default)\n"
-    "  --scale integer  every row of the picture the same whole number of rows of\n"
-    "                the window, with black bars where the rest does not fit; nothing\n"
-    "                softened, but columns of two widths where the window is not a\n"
-    "                multiple of 320 pixels wide\n"
-    "  --record FILE write everything the game is given (keys, mouse, their timing) to\n"
-    "                FILE as it plays, a script that blockshift-run and --replay play\n"
-    "                back; FILE must not exist yet\n"
-    "  --replay FILE play the recording in FILE in the window, in real time, in a folder\n"
-    "                with the same picture and save files as when it was recorded; the\n"
-    "                keys and the mouse do nothing but Esc twice, which stops it\n"
-    "  --help        print this text and exit\n"
-    "  --version     print the version and exit\n";
+    "                never replaces one that is there.\n");
 
 // Whether standard output and error lead anywhere: files or pipes the program was started
 // with, or the console of the program that started it.
