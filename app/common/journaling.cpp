@@ -1,6 +1,5 @@
 #include "journaling.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -8,7 +7,7 @@
 
 #include "cli/cli.hpp"
 #include "pc/pc.hpp"
-#include "hosts/sdl/sdl_host.hpp"
+#include "script/script.hpp"
 #include "script/state_json.hpp"
 #include "state/game.hpp"
 
@@ -16,10 +15,16 @@ namespace blockshift::app {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string header(bool mouse) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
     gmtime_r(&now, &utc);
+#endif
     char started[32];
     std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S UTC", &utc);
     return "blockshift " + std::string(cli::version()) +
@@ -27,15 +32,20 @@ std::string header(bool mouse) {
            started;
 }
 
+// A path as UTF-8, for messages.
+std::string text(const fs::path& path) {
+    const std::u8string s = path.u8string();
+    return {s.begin(), s.end()};
+}
+
 } // namespace
 
 bool Journaling::prepare(const Options& options, std::string& error) {
     if (!options.replay.empty()) {
         // Checked whole before the window opens, then read again as it plays.
-        const std::string name = options.replay.string();
-        platform::posix::Fd fd = platform::posix::openRegular(options.replay, error);
-        if (!fd) return false;
-        replay_ = std::make_unique<platform::posix::FdInput>(std::move(fd));
+        const std::string name = text(options.replay);
+        replay_ = platform::native::openInput(options.replay, error);
+        if (!replay_) return false;
         std::string warning;
         bool captures = false;
         if (const std::string bad = run::checkScript(*replay_, warning, captures); !bad.empty()) {
@@ -44,10 +54,7 @@ bool Journaling::prepare(const Options& options, std::string& error) {
         }
         if (!warning.empty())
             std::fprintf(stderr, "blockshift: %s: warning: %s\n", name.c_str(), warning.c_str());
-        if (!replay_->rewind()) {
-            error = platform::posix::failure(options.replay, errno);
-            return false;
-        }
+        if (error = replay_->rewind(); !error.empty()) return false;
     }
     // A recording never takes the place of a file, another recording least of all.
     if (!options.record.empty() && !recording_.create(options.record, error)) return false;
@@ -68,6 +75,8 @@ void Journaling::attach(platform::Pc& pc, bool mouse) {
 }
 
 void Journaling::finish(const platform::Pc& pc) {
+    if (finished_) return;
+    finished_ = true;
     if (player_ && !player_->error().empty())
         std::fprintf(stderr, "blockshift: the replay stopped: %s\n", player_->error().c_str());
     if (!recorder_) return;
@@ -75,18 +84,26 @@ void Journaling::finish(const platform::Pc& pc) {
     recording_.close();
 }
 
-void writeEndCapture(const Game& game, const platform::Pc& pc, platform::sdl::SdlHost& host) {
+void writeEndCapture(const Game& game, const platform::Pc& pc,
+                     const std::function<std::string(const fs::path&)>& screenshot) {
+    // The path as the system keeps it: on Windows the narrow environment is in the ANSI code
+    // page, which cannot name every folder.
+#ifdef _WIN32
+    const wchar_t* prefix = _wgetenv(L"BLOCKSHIFT_END_CAPTURE");
+#else
     const char* prefix = std::getenv("BLOCKSHIFT_END_CAPTURE");
+#endif
     if (!prefix || !*prefix) return;
-    const std::string base = prefix;
+    const fs::path base = prefix;
     std::ostringstream state;
     run::writeStateJson(state, game, pc.refreshes());
     const std::string json = state.str();
-    if (const std::string error = platform::posix::replaceFile(
-            base + ".json", {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
+    if (const std::string error = platform::native::replaceFile(
+            fs::path(base) += ".json",
+            {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
         !error.empty())
         std::fprintf(stderr, "blockshift: %s\n", error.c_str());
-    const std::string error = host.saveScreenshot(base + ".png");
+    const std::string error = screenshot(fs::path(base) += ".png");
     if (!error.empty()) std::fprintf(stderr, "blockshift: no screenshot: %s\n", error.c_str());
 }
 

@@ -11,6 +11,7 @@
 #include "journaling.hpp"
 #include "options.hpp"
 #include "pc/pc.hpp"
+#include "recording_file.hpp"
 #include "hosts/posix/open_file.hpp"
 #include "hosts/sdl/sdl_host.hpp"
 #include "user_folder.hpp"
@@ -88,7 +89,8 @@ int play(int argc, char** argv) {
     window.icons = app::windowIcons();
     if (!settings.toldHelp) window.hint = "F10: how to play";
     cli::warnOfMissingPictures(kProgram, window.directory);
-    app::Journaling journaling;
+    app::RecordingFile recording;
+    app::Journaling journaling(recording);
     if (std::string error; !journaling.prepare(parsed.options, error)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         return cli::kUsageError;
@@ -111,7 +113,9 @@ int play(int argc, char** argv) {
         exitCode = 0; // the window was closed; save files are always written whole
     }
     journaling.finish(pc);
-    app::writeEndCapture(*game, pc, *host);
+    app::writeEndCapture(*game, pc, [&](const std::filesystem::path& file) {
+        return host->saveScreenshot(file);
+    });
 
     const platform::sdl::WindowPlace place = host->place();
     settings.width = place.width;

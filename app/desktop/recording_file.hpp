@@ -8,19 +8,20 @@
 #include <string_view>
 
 #include "hosts/posix/open_file.hpp"
+#include "journaling.hpp"
 
 namespace blockshift::app {
 
-class RecordingFile {
+class RecordingFile final : public RecordingOutput {
   public:
     // False with the line to print: "FILE exists already; record into a new file", or the
     // system's reason.
-    bool create(const std::filesystem::path& file, std::string& error);
+    bool create(const std::filesystem::path& file, std::string& error) override;
     // All of `lines` or none; the first failure prints a warning on standard error.
-    bool append(std::string_view lines);
+    bool append(std::string_view lines) override;
     bool failed() const { return failed_; }
     // False with the reason printed when the close reported a failed write.
-    bool close();
+    bool close() override;
 
   private:
     std::filesystem::path file_;

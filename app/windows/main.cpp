@@ -28,6 +28,7 @@
 #include "journaling.hpp"
 #include "options.hpp"
 #include "pc/pc.hpp"
+#include "recording_file.hpp"
 #include "state/game.hpp"
 #include "window_settings.hpp"
 
@@ -176,7 +177,8 @@ int play(int argc, char** argv) {
                                                : platform::ScaleMode::sharp;
     if (!settings.toldHelp) window.hint = "F10: how to play";
     if (console) cli::warnOfMissingPictures(kProgram, window.directory);
-    app::windows::Journaling journaling;
+    app::windows::RecordingFile recording;
+    app::Journaling journaling(recording);
     if (std::string error; !journaling.prepare(parsed.options, error))
         return fail(error, cli::kUsageError);
 
@@ -204,7 +206,9 @@ int play(int argc, char** argv) {
         exitCode = 0; // the window was closed; save files are always written whole
     }
     journaling.finish(pc);
-    app::windows::writeEndCapture(*game, pc, *host);
+    app::writeEndCapture(*game, pc, [&](const fs::path& file) {
+        return host->saveScreenshot(file);
+    });
     keepWindow(configFolder, settings, host->place());
     return exitCode;
 }
