@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cli/picture_files.hpp"
-#include "pc/dos_name.hpp"
 #include "hosts/posix/open_file.hpp"
+#include "picture_copy.hpp"
 
 namespace blockshift::app {
 
@@ -81,14 +80,7 @@ std::string copyPicture(const fs::path& source, const fs::path& target) {
 } // namespace
 
 std::string copyMissingPictures(const fs::path& from, const fs::path& folder) {
-    std::string failed;
-    for (const std::string& name : cli::missingPictures(folder)) {
-        const auto source = platform::findDosFile(from, name);
-        if (!source) continue;
-        const std::string error = copyPicture(*source, folder / name);
-        if (!error.empty()) failed += (failed.empty() ? "" : "; ") + error;
-    }
-    return failed;
+    return app::copyMissingPictures(from, folder, copyPicture);
 }
 
 } // namespace blockshift::app

@@ -1,23 +1,13 @@
 #include "folders.hpp"
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "hosts/win32/windows_api.hpp"
 #include <knownfolders.h>
 #include <shlobj.h>
 
 #include <vector>
 
-#include "cli/picture_files.hpp"
 #include "hosts/common/native_files.hpp"
-#include "pc/dos_name.hpp"
+#include "picture_copy.hpp"
 
 namespace blockshift::app::windows {
 
@@ -96,14 +86,7 @@ fs::path programFolder() {
 }
 
 std::string copyMissingPictures(const fs::path& from, const fs::path& folder) {
-    std::string failed;
-    for (const std::string& name : cli::missingPictures(folder)) {
-        const auto source = platform::findDosFile(from, name);
-        if (!source) continue;
-        const std::string error = copyPicture(*source, folder / name);
-        if (!error.empty()) failed += (failed.empty() ? "" : "; ") + error;
-    }
-    return failed;
+    return app::copyMissingPictures(from, folder, copyPicture);
 }
 
 } // namespace blockshift::app::windows

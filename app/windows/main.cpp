@@ -3,16 +3,7 @@
 // blockshift --help | --version
 // A program of the GUI subsystem: what it has to say goes to the console or the files it was
 // started with, and into a message box when it has neither.
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "hosts/win32/windows_api.hpp"
 
 #include <cstdio>
 #include <memory>

@@ -1,15 +1,6 @@
 #include "recording_file.hpp"
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "hosts/win32/windows_api.hpp"
 
 #include <cstdio>
 

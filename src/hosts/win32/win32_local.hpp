@@ -2,16 +2,7 @@
 // What the Windows host's files share: the window's state and the steps that keep it, split by
 // concern into the window, its procedure and the controls card (win32_window.cpp), input and
 // time (win32_events.cpp) and presenting (win32_present.cpp).
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE
-#endif
-#include <windows.h>
+#include "hosts/win32/windows_api.hpp"
 #include <timeapi.h>
 
 // Windows 10 1803 and later; older ones refuse it, and mingw-w64's headers may lack it.
