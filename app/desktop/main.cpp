@@ -6,11 +6,9 @@
 
 #include "cli/cli.hpp"
 #include "cli/picture_files.hpp"
-#include "state/game.hpp"
-#include "game/program.hpp"
-#include "journaling.hpp"
 #include "options.hpp"
 #include "pc/pc.hpp"
+#include "play.hpp"
 #include "recording_file.hpp"
 #include "hosts/posix/open_file.hpp"
 #include "hosts/sdl/sdl_host.hpp"
@@ -103,19 +101,10 @@ int play(int argc, char** argv) {
         return 1;
     }
     platform::Pc pc(*host);
-    journaling.attach(pc, host->hasMouse());
-    // All of the game's state, allocated once before it starts.
-    auto game = std::make_unique<Game>(pc);
-    int exitCode = 0;
-    try {
-        exitCode = game::programEntry(*game);
-    } catch (const platform::HostStop&) {
-        exitCode = 0; // the window was closed; save files are always written whole
-    }
-    journaling.finish(pc);
-    app::writeEndCapture(*game, pc, [&](const std::filesystem::path& file) {
-        return host->saveScreenshot(file);
-    });
+    const int exitCode = app::playGame(pc, journaling, host->hasMouse(),
+                                       [&](const std::filesystem::path& file) {
+                                           return host->saveScreenshot(file);
+                                       });
 
     const platform::sdl::WindowPlace place = host->place();
     settings.width = place.width;

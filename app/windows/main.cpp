@@ -13,14 +13,12 @@
 #include "cli/cli.hpp"
 #include "cli/picture_files.hpp"
 #include "folders.hpp"
-#include "game/program.hpp"
 #include "hosts/common/native_files.hpp"
 #include "hosts/win32/win32_host.hpp"
-#include "journaling.hpp"
 #include "options.hpp"
 #include "pc/pc.hpp"
+#include "play.hpp"
 #include "recording_file.hpp"
-#include "state/game.hpp"
 #include "window_settings.hpp"
 
 namespace {
@@ -187,19 +185,9 @@ int play(int argc, char** argv) {
     shown = host.get();
     platform::Pc pc(*host);
     running = &pc;
-    journaling.attach(pc, host->hasMouse());
-    // All of the game's state, allocated once before it starts.
-    auto game = std::make_unique<Game>(pc);
-    int exitCode = 0;
-    try {
-        exitCode = game::programEntry(*game);
-    } catch (const platform::HostStop&) {
-        exitCode = 0; // the window was closed; save files are always written whole
-    }
-    journaling.finish(pc);
-    app::writeEndCapture(*game, pc, [&](const fs::path& file) {
-        return host->saveScreenshot(file);
-    });
+    const int exitCode = app::playGame(
+        pc, journaling, host->hasMouse(),
+        [&](const fs::path& file) { return host->saveScreenshot(file); });
     keepWindow(configFolder, settings, host->place());
     return exitCode;
 }
