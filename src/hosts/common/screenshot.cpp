@@ -1,5 +1,7 @@
 #include "hosts/common/screenshot.hpp"
 
+#include <cstdio>
+
 #include "hosts/common/png_io.hpp"
 
 namespace blockshift::platform::sdl {
@@ -25,6 +27,20 @@ Screenshot writeScreenshot(const std::filesystem::path& directory, const std::st
     if (error.empty()) return {file, {}, {}};
     const std::string prefix = file.string() + ": ";
     return {{}, error, error.starts_with(prefix) ? error.substr(prefix.size()) : error};
+}
+
+Screenshot takeScreenshot(const std::filesystem::path& directory, const std::tm& local,
+                          const FrameBuffer& frame, const DacPalette& palette,
+                          const char* program, std::string& notice) {
+    const Screenshot shot = writeScreenshot(directory, screenshotName(local), frame, palette);
+    if (shot.file.empty()) {
+        std::fprintf(stderr, "%s: no screenshot: %s\n", program, shot.error.c_str());
+        notice = "no screenshot: " + shot.reason;
+    } else {
+        const std::u8string name = shot.file.filename().u8string();
+        notice = "screenshot " + std::string(name.begin(), name.end());
+    }
+    return shot;
 }
 
 } // namespace blockshift::platform::sdl

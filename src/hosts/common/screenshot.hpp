@@ -23,4 +23,11 @@ struct Screenshot {
 Screenshot writeScreenshot(const std::filesystem::path& directory, const std::string& name,
                            const FrameBuffer& frame, const DacPalette& palette);
 
+// F12 in a window: the frame written into `directory` under the name of `local`, the time it
+// was taken, a failure printed on standard error after `program`'s name; `notice` gets the
+// window title's line about it, "screenshot NAME" or "no screenshot: REASON".
+Screenshot takeScreenshot(const std::filesystem::path& directory, const std::tm& local,
+                          const FrameBuffer& frame, const DacPalette& palette,
+                          const char* program, std::string& notice);
+
 } // namespace blockshift::platform::sdl

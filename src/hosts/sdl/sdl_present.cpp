@@ -276,14 +276,10 @@ std::filesystem::path SdlHost::saveScreenshot() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
+    std::string notice;
     const Screenshot shot =
-        writeScreenshot(m.directory, screenshotName(local), m.help.game(m.frame), m.palette);
-    if (shot.file.empty()) {
-        std::fprintf(stderr, "%s: no screenshot: %s\n", kName, shot.error.c_str());
-        m.title.say("no screenshot: " + shot.reason, now(), kNoticeTime);
-    } else {
-        m.title.say("screenshot " + shot.file.filename().string(), now(), kNoticeTime);
-    }
+        takeScreenshot(m.directory, local, m.help.game(m.frame), m.palette, kName, notice);
+    m.title.say(notice, now(), kNoticeTime);
     m.updateTitle(now());
     return shot.file;
 }

@@ -158,14 +158,10 @@ std::filesystem::path Win32Host::saveScreenshot() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_s(&local, &t);
-    const sdl::Screenshot shot = sdl::writeScreenshot(m.directory, sdl::screenshotName(local),
-                                                      m.help.game(m.frame), m.palette);
-    if (shot.file.empty()) {
-        std::fprintf(stderr, "%s: no screenshot: %s\n", kName, shot.error.c_str());
-        m.title.say("no screenshot: " + shot.reason, now(), kNoticeTime);
-    } else {
-        m.title.say("screenshot " + utf8(shot.file.filename().wstring()), now(), kNoticeTime);
-    }
+    std::string notice;
+    const sdl::Screenshot shot = sdl::takeScreenshot(m.directory, local, m.help.game(m.frame),
+                                                     m.palette, kName, notice);
+    m.title.say(notice, now(), kNoticeTime);
     m.updateTitle(now());
     return shot.file;
 }
