@@ -7,39 +7,14 @@
 set -euo pipefail
 game=$1
 pictures=$2
-work=$(mktemp -d)
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; wait; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
-settings=$XDG_CONFIG_HOME/blockshift/window
-mkdir -p "$work/play"
-cp "$pictures"/*.vga "$work/play/"
+# shellcheck source=window_session.sh
+. "$(dirname "$0")/window_session.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-wid=
 start() { # ARGS...
   "$game" --dir "$work/play" "$@" &
   pid=$!
-  wid=
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name '^blockshift' 2>/dev/null | head -1) || true
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window"
+  find_window
   sleep 0.3
-}
-stop() { # the window's closing, as the window system's close button gives it
-  kill -TERM "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "the game ended with status $status"
-}
-geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  echo "$X $Y $WIDTH $HEIGHT"
 }
 
 start

@@ -6,16 +6,9 @@
 set -euo pipefail
 game=$1
 pictures=$2
-work=$(mktemp -d)
-pid=
-wm=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null; wait; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
-settings=$XDG_CONFIG_HOME/blockshift/window
-mkdir -p "$work/play" "$work/openbox"
-cp "$pictures"/*.vga "$work/play/"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=window_session.sh
+. "$(dirname "$0")/window_session.sh"
+mkdir -p "$work/openbox"
 
 # openbox with its defaults, none of the user's: its own folder for its configuration.
 XDG_CONFIG_HOME=$work/openbox openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -26,34 +19,16 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.log")"
 
-wid=
 start() {
   "$game" --dir "$work/play" &
   pid=$!
-  wid=
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name '^blockshift' 2>/dev/null | head -1) || true
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window"
+  find_window
   # Framed and placed: the frame's extents are on the window once the manager has framed it.
   for _ in $(seq 50); do
     xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break
     sleep 0.1
   done
   sleep 0.5
-}
-stop() {
-  kill -TERM "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "the game ended with status $status"
-}
-geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  echo "$X $Y $WIDTH $HEIGHT"
 }
 
 start
