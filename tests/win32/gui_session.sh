@@ -18,15 +18,9 @@ runner=$native/tools/run/blockshift-run
 work=$(dirname "$windows")/gui-session
 rm -rf "$work"
 mkdir -p "$work"
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
 fail() { echo "gui-session: $*" >&2; exit 1; }
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-export LANG=C.UTF-8 # Wine reads the command line's and the folders' names as UTF-8
-wineboot -i >/dev/null 2>&1
-wineserver -w
-cc -O2 -o "$work/close_window" "$here/close_window.c" -lX11
+# shellcheck source=wine_session.sh
+. "$here/wine_session.sh"
 
 play="$work/Spielstände Ωmega"
 mkdir -p "$play" "$work/outside" "$work/run"
@@ -39,13 +33,7 @@ win() { winepath -w "$1"; }
 BLOCKSHIFT_END_CAPTURE="$(win "$work")\\recorded" wine "$game" --dir "$(win "$play")" \
   --record "$(win "$work")\\game.run" >"$work/game.out" 2>&1 &
 pid=$!
-wid=
-for _ in $(seq 200); do
-  wid=$(xdotool search --onlyvisible --name '^blockshift' 2>/dev/null | head -1) || true
-  [ -n "$wid" ] && break
-  sleep 0.05
-done
-[ -n "$wid" ] || fail "no window"
+find_window "no window"
 # Shown with its first picture. Wine maps the X window a moment before its first paint
 # reaches it, so what X shows is read until it lights up, for a second at most; that nothing
 # black is ever painted first is the host's (its window shows with the first picture drawn).

@@ -10,15 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(dirname "$setup")/installer-session
 rm -rf "$work"
 mkdir -p "$work"
-pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; wait 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
 fail() { echo "installer-session: $*" >&2; exit 1; }
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-export LANG=C.UTF-8
-wineboot -i >/dev/null 2>&1
-wineserver -w
-cc -O2 -o "$work/close_window" "$here/close_window.c" -lX11
+# shellcheck source=wine_session.sh
+. "$here/wine_session.sh"
 user=$WINEPREFIX/drive_c/users/$(id -un)
 before=$(cd "$WINEPREFIX" && find . | sort)
 
@@ -37,13 +31,7 @@ wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\blocksh
 # From the installed path, with no --dir: the per-user folder, filled from the installed pictures.
 wine "$(winepath -w "$installed/blockshift.exe")" >"$work/game.out" 2>&1 &
 pid=$!
-wid=
-for _ in $(seq 200); do
-  wid=$(xdotool search --onlyvisible --name '^blockshift' 2>/dev/null | head -1) || true
-  [ -n "$wid" ] && break
-  sleep 0.05
-done
-[ -n "$wid" ] || fail "the installed game opened no window"
+find_window "the installed game opened no window"
 xdotool windowfocus --sync "$wid"
 sleep 0.3
 xdotool key k; sleep 1.2
