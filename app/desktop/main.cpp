@@ -9,6 +9,7 @@
 #include "options.hpp"
 #include "pc/pc.hpp"
 #include "play.hpp"
+#include "play_folder.hpp"
 #include "recording_file.hpp"
 #include "hosts/posix/open_file.hpp"
 #include "hosts/sdl/sdl_host.hpp"
@@ -23,33 +24,21 @@ constexpr const char* kProgram = "blockshift";
 // The folder to play in, ready: DIR of --dir as it is, or the per-user folder, made and given
 // the installed pictures it lacks. Empty, after saying why, when there is none.
 std::filesystem::path playFolder(const blockshift::app::Options& options, int& status) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!options.directory.empty()) {
-        std::string problem = options.directory.string() + " is not a folder";
-        if (fs::is_directory(options.directory, ec)) {
-            problem = blockshift::platform::posix::checkListable(options.directory);
-            if (problem.empty()) return options.directory;
-        }
-        status = blockshift::cli::usageError(kProgram, problem, blockshift::app::kSynopsis);
-        return {};
+    using namespace blockshift;
+    const app::PlayFolder play = app::playFolder(
+        options.directory, [] { return app::userFolder(); },
+        "no home folder to play in; name one with --dir", [] { return app::installedPictures(); },
+        [](const std::filesystem::path& from, const std::filesystem::path& folder) {
+            return app::copyMissingPictures(from, folder);
+        });
+    if (!play.folder.empty()) return play.folder;
+    if (play.usage) {
+        status = cli::usageError(kProgram, play.problem, app::kSynopsis);
+    } else {
+        std::fprintf(stderr, "%s: %s\n", kProgram, play.problem.c_str());
+        status = 1;
     }
-    status = 1;
-    const fs::path folder = blockshift::app::userFolder();
-    if (folder.empty()) {
-        std::fprintf(stderr, "%s: no home folder to play in; name one with --dir\n", kProgram);
-        return {};
-    }
-    fs::create_directories(folder, ec);
-    if (ec) {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, folder.string().c_str(),
-                     ec.message().c_str());
-        return {};
-    }
-    const std::string failed =
-        blockshift::app::copyMissingPictures(blockshift::app::installedPictures(), folder);
-    if (!failed.empty()) std::fprintf(stderr, "%s: warning: %s\n", kProgram, failed.c_str());
-    return folder;
+    return {};
 }
 
 int play(int argc, char** argv) {

@@ -18,6 +18,7 @@
 #include "options.hpp"
 #include "pc/pc.hpp"
 #include "play.hpp"
+#include "play_folder.hpp"
 #include "recording_file.hpp"
 #include "window_settings.hpp"
 
@@ -109,30 +110,15 @@ void keepWindow(const fs::path& folder, app::WindowSettings settings,
 // The folder to play in, ready: DIR of --dir as it is, or Saved Games\blockshift, made and
 // given the pictures beside the executable that it lacks. Empty, after saying why, when none.
 fs::path playFolder(const app::Options& options, int& status) {
-    std::error_code ec;
-    if (!options.directory.empty()) {
-        std::string problem = app::windows::text(options.directory) + " is not a folder";
-        if (fs::is_directory(options.directory, ec)) {
-            problem = platform::native::checkListable(options.directory);
-            if (problem.empty()) return options.directory;
-        }
-        status = usageError(problem);
-        return {};
-    }
-    const fs::path folder = app::windows::userFolder();
-    if (folder.empty()) {
-        status = fail("no Saved Games folder to play in; name one with --dir");
-        return {};
-    }
-    fs::create_directories(folder, ec);
-    if (ec) {
-        status = fail(app::windows::text(folder) + ": " + ec.message());
-        return {};
-    }
-    const std::string failed =
-        app::windows::copyMissingPictures(app::windows::programFolder(), folder);
-    if (!failed.empty()) std::fprintf(stderr, "%s: warning: %s\n", kProgram, failed.c_str());
-    return folder;
+    const app::PlayFolder play = app::playFolder(
+        options.directory, [] { return app::windows::userFolder(); },
+        "no Saved Games folder to play in; name one with --dir",
+        [] { return app::windows::programFolder(); },
+        [](const fs::path& from, const fs::path& folder) {
+            return app::windows::copyMissingPictures(from, folder);
+        });
+    if (play.folder.empty()) status = play.usage ? usageError(play.problem) : fail(play.problem);
+    return play.folder;
 }
 
 int play(int argc, char** argv) {
