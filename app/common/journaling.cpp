@@ -42,18 +42,20 @@ std::string text(const fs::path& path) {
 
 bool Journaling::prepare(const Options& options, std::string& error) {
     if (!options.replay.empty()) {
-        // Checked whole before the window opens, then read again as it plays.
+        // Checked before the window opens, as far as kReplayCheckBytes, then read again as it
+        // plays.
         const std::string name = text(options.replay);
         replay_ = platform::native::openInput(options.replay, error);
         if (!replay_) return false;
-        std::string warning;
-        bool captures = false;
-        if (const std::string bad = run::checkScript(*replay_, warning, captures); !bad.empty()) {
-            error = name + ": " + bad;
+        const run::ScriptCheck check = run::checkScript(*replay_, {.bytes = kReplayCheckBytes});
+        if (!check.error.empty()) {
+            error = name + ": " + check.error;
             return false;
         }
-        if (!warning.empty())
-            std::fprintf(stderr, "blockshift: %s: warning: %s\n", name.c_str(), warning.c_str());
+        if (!check.warning.empty())
+            std::fprintf(stderr, "blockshift: %s: warning: %s\n", name.c_str(),
+                         check.warning.c_str());
+        replayName_ = check.whole ? std::string{} : name;
         if (error = replay_->rewind(); !error.empty()) return false;
     }
     // A recording never takes the place of a file, another recording least of all.
@@ -79,6 +81,10 @@ void Journaling::finish(const platform::Pc& pc) {
     finished_ = true;
     if (player_ && !player_->error().empty())
         std::fprintf(stderr, "blockshift: the replay stopped: %s\n", player_->error().c_str());
+    // Past what was checked, the warning of a cut comes as the replay reaches it.
+    if (player_ && !replayName_.empty() && !player_->warning().empty())
+        std::fprintf(stderr, "blockshift: %s: warning: %s\n", replayName_.c_str(),
+                     player_->warning().c_str());
     if (!recorder_) return;
     recorder_->finish({pc.refreshes(), pc.ticks()});
     recording_.close();

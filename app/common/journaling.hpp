@@ -3,6 +3,7 @@
 // goes through, a recorder writing the game's input to a file made new, or a player feeding it
 // back from one. The recording's file is the system's (RecordingOutput); the replay is read
 // through the safe file layer.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,11 +38,17 @@ class RecordingOutput {
     virtual bool close() = 0;
 };
 
+// How much of a recording is checked before the window opens: one of the size the page takes,
+// in a moment's reading; a longer one is checked as it plays, so that even days of play start
+// at once.
+constexpr std::uint64_t kReplayCheckBytes = 4 << 20;
+
 class Journaling {
   public:
     explicit Journaling(RecordingOutput& recording) : recording_(recording) {}
-    // Before the window opens: reads the recording to replay, or creates the file to record
-    // into. False with the line to print; a damaged recording names its line.
+    // Before the window opens: checks the recording to replay (its first kReplayCheckBytes),
+    // or creates the file to record into. False with the line to print; a damaged recording
+    // names its line.
     bool prepare(const Options& options, std::string& error);
     // Before the program starts.
     void attach(platform::Pc& pc, bool mouse);
@@ -53,6 +60,7 @@ class Journaling {
     std::filesystem::path recordFile_;
     std::unique_ptr<run::Recorder> recorder_;
     std::unique_ptr<platform::native::InputStream> replay_;
+    std::string replayName_; // of a replay that was not checked to its end
     std::unique_ptr<run::Player> player_;
     bool finished_ = false;
 };

@@ -27,7 +27,11 @@ bool Player::more() {
     if (!reader_) return false;
     script_.actions.clear();
     next_ = 0;
-    while (script_.actions.empty() && reader_->readLine()) {
+    // No further than the waits reach the point the PC is at: an action after them could not
+    // be played yet. So waits are read as fast as they pass, and a refresh limit or the game's
+    // end stops the reading of a script of nothing but waits, however long.
+    while (script_.actions.empty() && reached(script_.endRefresh, reader_->ticks()) &&
+           reader_->readLine()) {
     }
     return !script_.actions.empty();
 }
@@ -37,7 +41,13 @@ bool Player::finished() {
 }
 
 int Player::nextLine() {
-    return more() ? script_.actions[next_].line : 0;
+    if (more()) return script_.actions[next_].line;
+    if (!reader_) return 0;
+    // Past the waits, a bounded look ahead: a script that goes on waiting for ever after the
+    // game's end is read no further than this.
+    for (std::size_t lines = 0; lines < kLookahead && script_.actions.empty(); ++lines)
+        if (!reader_->readLine()) break;
+    return script_.actions.empty() ? 0 : script_.actions.front().line;
 }
 
 std::string Player::error() const {

@@ -239,6 +239,7 @@ class ScriptReader::Parser {
 
   public:
     void finish() { script_.endTick = tick(); }
+    std::uint64_t ticksReached() const { return tick(); }
     // Where the ticks stand, to take back a line.
     std::pair<std::uint64_t, std::uint64_t> timing() const { return {tickRefresh_, ticks_}; }
     void restore(std::pair<std::uint64_t, std::uint64_t> t) { std::tie(tickRefresh_, ticks_) = t; }
@@ -257,11 +258,12 @@ enum class Got { line, last, end, tooLong };
 
 // One line of at most kMaxLineBytes, without its newline; `last` when the input ends without
 // one.
-Got nextLine(std::streambuf& in, std::string& line) {
+Got nextLine(std::streambuf& in, std::string& line, std::uint64_t& bytes) {
     line.clear();
     for (;;) {
         const int c = in.sbumpc();
         if (c == std::char_traits<char>::eof()) return line.empty() ? Got::end : Got::last;
+        ++bytes;
         if (c == '\n') return Got::line;
         if (line.size() == kMaxLineBytes) return Got::tooLong;
         line.push_back(static_cast<char>(c));
@@ -275,12 +277,16 @@ ScriptReader::ScriptReader(std::istream& in)
 
 ScriptReader::~ScriptReader() = default;
 
+std::uint64_t ScriptReader::ticks() const {
+    return parser_->ticksReached();
+}
+
 bool ScriptReader::readLine() {
     if (ended_) return false;
     std::string text;
     Got got = Got::end;
     try {
-        got = in_.rdbuf() ? nextLine(*in_.rdbuf(), text) : Got::end;
+        got = in_.rdbuf() ? nextLine(*in_.rdbuf(), text, bytes_) : Got::end;
     } catch (const std::system_error& e) {
         error_ = "read error: " + e.code().message();
     } catch (const std::exception& e) {
@@ -299,9 +305,25 @@ bool ScriptReader::readLine() {
         return false;
     }
     if (got == Got::line) {
-        if (parser_->line(number_, text)) return true;
-        ended_ = true;
-        return false;
+        const std::size_t actionsBefore = script_.actions.size();
+        if (!parser_->line(number_, text)) {
+            ended_ = true;
+            return false;
+        }
+        // Endless comments or `wait 0` would hold the refresh for ever, and no limit on
+        // refreshes could end them. A command is played as it is read, so it counts as a step.
+        if (script_.endRefresh != lineRefresh_ || script_.actions.size() != actionsBefore) {
+            lineRefresh_ = script_.endRefresh;
+            idleLines_ = 0;
+        } else if (++idleLines_ > kMaxIdleLines) {
+            error_ = "line " + std::to_string(number_) + ": more than " +
+                     std::to_string(kMaxIdleLines) + " lines in a row at refresh " +
+                     std::to_string(lineRefresh_) +
+                     " with neither a command nor a wait that lets a refresh pass";
+            ended_ = true;
+            return false;
+        }
+        return true;
     }
     // The last line, without a newline: a cut that is no command leaves no trace.
     const Script before{{}, script_.endRefresh, script_.endTick, script_.skips};
@@ -323,19 +345,30 @@ bool ScriptReader::readLine() {
     return false;
 }
 
-std::string checkScript(std::istream& in, std::string& warning, bool& captures) {
+ScriptCheck checkScript(std::istream& in, CheckReach reach) {
     ScriptReader reader(in);
     Script& script = reader.script();
-    captures = false;
-    while (reader.readLine()) {
+    ScriptCheck check;
+    while (script.endRefresh <= reach.refreshes && reader.bytesRead() < reach.bytes &&
+           reader.readLine()) {
         for (const Action& a : script.actions)
-            captures = captures || a.kind == ActionKind::Shot || a.kind == ActionKind::Dump;
+            check.captures =
+                check.captures || a.kind == ActionKind::Shot || a.kind == ActionKind::Dump;
         script.actions.clear();
         // Skips of earlier refreshes are done with; those of the last still add up.
         script.skips.erase(script.skips.begin(), script.skips.lower_bound(script.endRefresh));
     }
-    warning = reader.warning();
-    return reader.error();
+    check.error = reader.error();
+    check.warning = reader.warning();
+    check.whole = reader.ended();
+    return check;
+}
+
+std::string checkScript(std::istream& in, std::string& warning, bool& captures) {
+    ScriptCheck check = checkScript(in);
+    warning = std::move(check.warning);
+    captures = check.captures;
+    return check.error;
 }
 
 bool parseScript(std::istream& in, Script& script, std::string& error, std::string* warning) {

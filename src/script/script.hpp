@@ -55,6 +55,10 @@ struct Script {
 constexpr std::size_t kMaxLineBytes = 4096;
 // A stall longer than a week at the VGA's 70.086 Hz is no stall a recording can hold.
 constexpr std::uint64_t kMaxSkippedRefreshes = 42'400'000;
+// Lines in a row that neither give a command nor let a refresh pass (comments, `wait 0`, waits
+// in ticks): far more than any recording or script needs, and a bound on how long such lines
+// can hold one refresh.
+constexpr std::uint64_t kMaxIdleLines = 1 << 16;
 
 // Reads a script as it is played, a line at a time, so that a long recording never lies in
 // memory whole: the actions of the lines read so far, not yet taken, stand in script(), with
@@ -78,6 +82,10 @@ class ScriptReader {
     const std::string& warning() const { return warning_; }
     // What has been read and not taken; Script::endRefresh and endTick are final once ended().
     Script& script() { return script_; }
+    // The timer ticks after script().endRefresh that the waits read so far have reached.
+    std::uint64_t ticks() const;
+    // The bytes of the lines read so far, newlines included.
+    std::uint64_t bytesRead() const { return bytes_; }
 
   private:
     class Parser;
@@ -85,13 +93,31 @@ class ScriptReader {
     Script script_;
     std::unique_ptr<Parser> parser_;
     int number_ = 0;
+    std::uint64_t bytes_ = 0;
+    std::uint64_t idleLines_ = 0;   // in a row, with neither a command nor a refresh passing
+    std::uint64_t lineRefresh_ = 0; // the refresh the waits had reached before them
     bool ended_ = false;
     std::string error_, warning_;
 };
 
-// Reads a whole script to check it, keeping nothing of it: "" when every line is a command,
-// else the error. `warning` receives the warning about a cut last line, and `captures` tells
-// whether the script holds a shot or a dump.
+// How far a check reads. A run that ends at a refresh limit plays no line whose waits reach
+// past it; and before a window opens, a long recording is checked only as far as a moment's
+// reading goes (the rest is checked as it plays).
+struct CheckReach {
+    std::uint64_t refreshes = ~std::uint64_t{0};
+    std::uint64_t bytes = ~std::uint64_t{0};
+};
+
+struct ScriptCheck {
+    std::string error;     // "" when every line read is a command
+    std::string warning;   // about a cut last line
+    bool captures = false; // whether the lines read hold a shot or a dump
+    bool whole = false;    // whether the check read to the end (or to a bad line)
+};
+
+// Reads a script as far as `reach` to check it, keeping nothing of it.
+ScriptCheck checkScript(std::istream& in, CheckReach reach = {});
+// The same to its end: "" or the error, with the warning and whether it captures.
 std::string checkScript(std::istream& in, std::string& warning, bool& captures);
 
 // Parses the whole script; on an error `error` says "line N: what" and the result is empty.

@@ -1,5 +1,6 @@
 // The runner command where only system calls tell: a folder it may not read (as an account
-// without rights, when the tests run as root), the memory a long script on standard input takes.
+// without rights, when the tests run as root), the memory a long script on standard input takes,
+// how much of its input it reads.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,6 +41,19 @@ TEST_F(SceneTest, RunnerCommandReadsALongScriptAsItPlays) {
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 200 * 1024) << "kilobytes at most";
+}
+
+// `yes 'wait 1' | blockshift-run --max-refreshes 10 -`, with an end to the waits all the same:
+// the runner stops reading at its limit and leaves the rest in the pipe, where `wc` finds it.
+TEST_F(SceneTest, RunnerCommandStopsReadingWaitsAtItsRefreshLimit) {
+    constexpr long kWaits = 64 << 20;
+    const std::string command = "yes 'wait 1' | head -c " + std::to_string(kWaits) + " | { " +
+                                BLOCKSHIFT_RUN + " --max-refreshes 10 - > out.txt 2>&1; wc -c "
+                                                 "> left.txt; }";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read("out.txt"), "running at refresh 10\n");
+    // The runner reads its input in blocks of 64 KiB.
+    EXPECT_GT(std::stol(read("left.txt")), kWaits - (1 << 20)) << "bytes left unread";
 }
 
 } // namespace

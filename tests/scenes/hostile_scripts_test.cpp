@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "display/pictures.hpp"
+#include "endless_script.hpp"
 #include "scene_fixture.hpp"
 
 namespace blockshift::testing {
@@ -71,6 +72,49 @@ TEST_F(SceneTest, RunnerCommandSaysWhenLinesComeAfterTheGameHasEnded) {
     EXPECT_NE(output.find("; the lines from here did nothing\n"), std::string::npos) << output;
     EXPECT_EQ(status, 2);
     EXPECT_FALSE(std::filesystem::exists("after.png"));
+}
+
+// A script read as it plays is read no faster than its waits pass, so a refresh limit or the
+// game's end stops it however long it goes on; lines that do nothing and let no refresh pass
+// are refused before they can hold one for ever.
+TEST_F(SceneTest, AnEndlessScriptIsReadOnlyAsFarAsTheRunGoes) {
+    const std::string quit = read(std::filesystem::path(BLOCKSHIFT_SCENE_SCRIPTS) / "quit.run");
+    constexpr std::uint64_t any = ~std::uint64_t{0};
+    const struct {
+        std::string head, repeated;
+        std::uint64_t limit;
+        std::uint64_t mostServed; // bytes
+        std::uint64_t refresh;    // where the run stops
+        std::string error;
+    } cases[] = {
+        {"", "wait 1\n", 10, 11 * 7, 10, ""},
+        {"# recorded\n", "wait 1\n# a comment\n\nwait 3 ticks\n", 100, 11 + 101 * 33, 100, ""},
+        // After the game's end the runner looks a little way on for lines that did nothing.
+        {quit, "wait 1\n", 1'000'000, quit.size() + (run::kMaxIdleLines + 1) * 7, any,
+         ""},
+        {"", "#\n", 10, 65537 * 2, 0,
+         "line 65537: more than 65536 lines in a row at refresh 0 with neither a command nor a "
+         "wait that lets a refresh pass"},
+        {"wait 5\n", "wait 0\n", 1000, 7 + 65537 * 7, 5,
+         "line 65538: more than 65536 lines in a row at refresh 5 with neither a command nor a "
+         "wait that lets a refresh pass"},
+    };
+    for (const auto& c : cases) {
+        testing::EndlessScript endless(c.head, c.repeated);
+        run::Runner runner(run::RunOptions{dir, true, c.limit});
+        runner.schedule(std::make_unique<std::istream>(&endless), false);
+        const run::RunResult result = runner.run();
+        const std::string name = c.head.substr(0, 20) + "|" + c.repeated;
+        EXPECT_LE(endless.served(), c.mostServed) << name;
+        if (c.refresh != any) {
+            EXPECT_EQ(result.refresh, c.refresh) << name;
+        }
+        if (c.error.empty()) {
+            EXPECT_TRUE(result.errors.empty()) << name << ": " << result.errors.front();
+        } else {
+            EXPECT_EQ(result.errors, std::vector<std::string>{c.error}) << name;
+        }
+    }
 }
 
 TEST_F(SceneTest, RunnerCommandWarnsOfPicturesOfTheWrongSize) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "endless_script.hpp"
 #include "script/script.hpp"
 
 namespace blockshift::run {
@@ -124,6 +125,48 @@ TEST(RunScript, ACutLastLineIsLeftOutWithAWarning) {
     std::string error;
     EXPECT_FALSE(parseScript(in, s, error));
     EXPECT_EQ(error, "line 1: unknown command 'm'");
+}
+
+} // namespace
+} // namespace blockshift::run
+
+namespace blockshift::run {
+namespace {
+
+// A check reads no further than its reach, however long the script goes on: to the first
+// line whose waits pass the refresh limit, or past its bytes by a line at most.
+TEST(RunScript, ACheckStopsAtItsReach) {
+    const struct {
+        const char* head;
+        const char* repeated;
+        CheckReach reach;
+        std::uint64_t mostServed;
+        bool whole;
+        const char* error;
+    } cases[] = {
+        {"", "wait 1\n", {100}, 101 * 7, false, ""},
+        {"# a recording\n", "wait 2 ticks\nwait 1\n# and so on\n", {100}, 14 + 101 * 32, false,
+         ""},
+        {"key k\nwait 50\n", "wait 1\n", {.bytes = 1000}, 1000 + 7, false, ""},
+        {"wait 1\nwait 2\n", "", {10, 1000}, 14, true, ""},
+        {"wait 1\nfrobnicate\n", "wait 1\n", {1}, 18, true, "line 2: unknown command"},
+        // A bad line past the limit is none of the run's business.
+        {"wait 2\nfrobnicate\n", "wait 1\n", {1}, 18, false, ""},
+        {"", "# nothing but comments\n\nwait 0\n", {}, (65537 / 3 + 1) * 31, true,
+         "line 65537: more than 65536 lines in a row at refresh 0 with neither a command nor a "
+         "wait that lets a refresh pass"},
+    };
+    for (const auto& c : cases) {
+        testing::EndlessScript endless(c.head, c.repeated);
+        std::istream in(&endless);
+        const ScriptCheck check = checkScript(in, c.reach);
+        EXPECT_LE(endless.served(), c.mostServed) << c.head << c.repeated;
+        EXPECT_EQ(check.whole, c.whole) << c.head << c.repeated;
+        EXPECT_EQ(check.error.rfind(c.error, 0), 0u) << c.head << c.repeated << ": " << check.error;
+        if (!*c.error) {
+            EXPECT_EQ(check.error, "");
+        }
+    }
 }
 
 } // namespace

@@ -73,9 +73,11 @@ constexpr std::string_view kDetails =
     "Examples are the scripts in tests/scenes/scripts/ of the source; those that load\n"
     "near.lv1 or need --no-mouse say so in their first line, and near.lv1 lies beside them.\n"
     "\n"
-    "A script is read as it plays, a line at a time; a file is checked whole before the game\n"
-    "starts. A last line that ends without a newline and is no command is the cut of a\n"
-    "recording that a full disk or a crash cut off: one warning, and the script plays up to it.\n"
+    "A script is read as it plays, a line at a time; a file is checked before the game starts,\n"
+    "as far as the refresh limit lets it play. A last line that ends without a newline and is\n"
+    "no command is the cut of a recording that a full disk or a crash cut off: one warning, and\n"
+    "the script plays up to it. More than 65536 lines in a row that neither give a command nor\n"
+    "let a refresh pass (comments, `wait 0`) are refused.\n"
     "\n"
     "Exit status: 0 when the script ran, whatever the game's own status; 2 for a bad command\n"
     "line, a script that cannot be read or has a bad line (\"SCRIPT: line N: ...\"), lines\n"
@@ -86,9 +88,11 @@ int usage(const std::string& what) {
     return blockshift::cli::usageError(kProgram, what, kSynopsis);
 }
 
-// The script to play: a file is checked whole first, so that a bad line stops the run before
-// it starts, and then read again as it plays; standard input is read once, as it plays.
-int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in, bool& captures) {
+// The script to play: a file is checked first, as far as the refresh limit lets it play, so
+// that a bad line stops the run before it starts, and then read again as it plays; standard
+// input is read once, as it plays.
+int openScript(const std::string& scriptName, std::uint64_t maxRefreshes,
+               std::unique_ptr<std::istream>& in, bool& captures) {
     namespace native = blockshift::platform::native;
     captures = true;
     if (scriptName == "-") {
@@ -98,14 +102,14 @@ int openScript(const std::string& scriptName, std::unique_ptr<std::istream>& in,
     std::string error;
     std::unique_ptr<native::InputStream> file = native::openInput(native::pathFromUtf8(scriptName), error);
     if (!file) return usage(error);
-    std::string warning;
-    error = blockshift::run::checkScript(*file, warning, captures);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", scriptName.c_str(), error.c_str());
+    const auto check = blockshift::run::checkScript(*file, {maxRefreshes});
+    if (!check.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", scriptName.c_str(), check.error.c_str());
         return kScriptError;
     }
-    if (!warning.empty())
-        std::fprintf(stderr, "%s: warning: %s\n", scriptName.c_str(), warning.c_str());
+    if (!check.warning.empty())
+        std::fprintf(stderr, "%s: warning: %s\n", scriptName.c_str(), check.warning.c_str());
+    captures = check.captures;
     if (error = file->rewind(); !error.empty()) return usage(error);
     in = std::move(file);
     return 0;
@@ -151,7 +155,9 @@ int run(int argc, char** argv) {
 
     std::unique_ptr<std::istream> script;
     bool captures = true;
-    if (const int status = openScript(scriptName, script, captures); status != 0) return status;
+    if (const int status = openScript(scriptName, options.maxRefreshes, script, captures);
+        status != 0)
+        return status;
 
     blockshift::cli::warnOfMissingPictures(kProgram, options.directory);
     blockshift::run::Runner runner(options);
