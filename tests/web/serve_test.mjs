@@ -9,7 +9,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 
-import { serve } from "../../tools/web/serve.mjs";
+import { serve, wholeLimit } from "../../tools/web/serve.mjs";
 
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-serve-"));
 const outside = fs.mkdtempSync(path.join(os.tmpdir(), "blockshift-outside-"));
@@ -60,6 +60,75 @@ function request(requestPath, { method = "GET", headers = {}, limit = Infinity }
     req.on("error", (e) => (e.code === "ECONNRESET" ? null : reject(e)));
     req.end();
   });
+}
+
+// A GET on `agent`'s connection that stops reading once the headers are in, lets `change`
+// alter the file while the server is still sending it, then reads on to the end or to the
+// connection's closing: { status, headers, body, complete }.
+function requestDuring(agent, requestPath, change) {
+  return new Promise((resolve, reject) => {
+    const req = http.request(
+      { host: "127.0.0.1", port, path: requestPath, agent, headers: { "Accept-Encoding": "identity" } },
+      (response) => {
+        response.pause();
+        change();
+        const chunks = [];
+        const done = () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks), complete: response.complete });
+        response.on("data", (chunk) => chunks.push(chunk));
+        response.on("end", done);
+        response.on("close", done);
+        response.on("error", () => {});
+        setTimeout(() => response.resume(), 20);
+      },
+    );
+    req.setTimeout(5000, () => req.destroy(new Error(`no end to ${requestPath}`)));
+    req.on("error", reject);
+    req.end();
+  });
+}
+
+// Files that grow, shrink or are rewritten in place while they are sent, read whole (up to
+// wholeLimit) and streamed: a response either ends with every byte its Content-Length
+// announced, all of the one version that was there when it started, or is cut off by the
+// connection's closing; the next request on the same keep-alive connection is answered
+// intact, with the new version under another ETag.
+async function changesDuringASend() {
+  const sizes = [["read whole", 8 << 20], ["streamed", wholeLimit + (8 << 20)]];
+  const changes = [
+    ["grows", (file) => fs.appendFileSync(file, Buffer.alloc(1 << 20, 0x62))],
+    ["shrinks", (file, size) => fs.truncateSync(file, size / 2)],
+    ["is rewritten in place", (file, size) => fs.writeFileSync(file, Buffer.alloc(size, 0x62))],
+  ];
+  for (const [how, size] of sizes) {
+    for (const [what, change] of changes) {
+      const name = `changing-${size}.bin`;
+      const file = path.join(folder, name);
+      const before = Buffer.alloc(size, 0x61);
+      fs.writeFileSync(file, before);
+      // The kernel moves a file's times on to its clock's grain: a change within the same
+      // tick as the file's writing would not show.
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
+      const label = `a ${how} file that ${what} during its send`;
+      const first = await requestDuring(agent, `/${name}`, () => change(file, size));
+      assert.equal(first.status, 200, label);
+      assert.equal(first.headers["content-length"], String(size), `${label}: the length announced`);
+      if (first.complete) {
+        assert.ok(first.body.equals(before), `${label}: ${first.body.length} bytes, not the ${size} of the version it began with`);
+      } else {
+        assert.notEqual(how, "read whole", `${label}: cut off, though it was read whole`);
+      }
+      const after = fs.readFileSync(file);
+      const second = await requestDuring(agent, `/${name}`, () => {});
+      assert.ok(second.complete && second.status === 200, `${label}: the next request on the connection`);
+      assert.ok(second.body.equals(after), `${label}: the next request gets ${second.body.length} bytes, not the new version`);
+      assert.notEqual(second.headers.etag, first.headers.etag, `${label}: the new version's ETag`);
+      const revalidated = await requestDuring(agent, `/${name}`, () => {});
+      assert.equal(revalidated.headers.etag, second.headers.etag, `${label}: the ETag of one version`);
+      agent.destroy();
+      console.log(`serve: ${label}: ${first.complete ? "sent whole as it was" : "cut off"}, then the new version`);
+    }
+  }
 }
 
 async function pageStillServed(after) {
@@ -172,6 +241,8 @@ try {
     if (status === 304) assert.equal(answer.body.length, 0, "a 304 has no body");
   }
   console.log(`serve: ${kinds.length} kinds of file get their type and caching, ${conditional.length} revalidations their answer`);
+
+  await changesDuringASend();
 } finally {
   server.close();
   fs.rmSync(folder, { recursive: true, force: true });

@@ -5,8 +5,16 @@
 // It answers as a well-set static host should: the precompressed file (NAME.br, NAME.gz) the
 // browser accepts, Content-Length, ETag and Last-Modified with 304 on a match, a year's
 // immutable caching for names that carry their content's hash and revalidation for the rest.
-// Only regular files whose real path lies inside the folder are served, and they are
-// streamed: a FIFO, a device or a link out of the folder is "not found".
+// Only regular files whose real path lies inside the folder are served: a FIFO, a device or a
+// link out of the folder is "not found".
+//
+// A file may change while it is sent (a rebuild of the page). What goes out is always the
+// bytes of one version, as many as Content-Length says, under an ETag that names them: a file
+// up to wholeLimit (every file of the page) is read whole from the file it opened before its
+// headers go, read again if it changed meanwhile, and tagged with the hash of those bytes; a
+// larger one is streamed from the open file, tagged with that file's size, times and inode,
+// and its connection is closed before the last bytes if the file changed during the send.
+import { createHash } from "node:crypto";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -66,7 +74,7 @@ async function openInside(root, file) {
   } catch {
     return null;
   }
-  const stat = await handle.stat().catch(() => null);
+  const stat = await handle.stat({ bigint: true }).catch(() => null);
   if (!stat || !stat.isFile()) {
     await handle.close();
     return null;
@@ -74,8 +82,77 @@ async function openInside(root, file) {
   return { handle, stat };
 }
 
-function etagOf(stat, encoding) {
-  return `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${encoding ? "-" + encoding : ""}"`;
+export const wholeLimit = 16 * 1024 * 1024;
+// Reads of a file that keeps changing before the server answers 503.
+const readings = 3;
+
+// Whether an open file is still as `stat` found it. Times are the kernel's, which moves them on
+// at every write, to its clock's grain.
+function unchanged(stat, now) {
+  return (
+    now.size === stat.size && now.mtimeNs === stat.mtimeNs && now.ctimeNs === stat.ctimeNs && now.ino === stat.ino
+  );
+}
+
+// The `stat.size` bytes of an open file, or null when it changed while they were read (they
+// may mix two versions). One byte more is asked for, to see a file that grew.
+async function readWhole(handle, stat) {
+  const bytes = Buffer.alloc(Number(stat.size) + 1);
+  let length = 0;
+  while (length < bytes.length) {
+    const { bytesRead } = await handle.read(bytes, length, bytes.length - length, length);
+    if (bytesRead === 0) break;
+    length += bytesRead;
+  }
+  if (length !== Number(stat.size) || !unchanged(stat, await handle.stat({ bigint: true }))) return null;
+  return bytes.subarray(0, length);
+}
+
+// The file's bytes read whole, { bytes, stat }, or null when it did not hold still.
+async function snapshot(handle, stat) {
+  for (let reading = 0; reading < readings; ++reading) {
+    if (reading > 0) stat = await handle.stat({ bigint: true });
+    const bytes = await readWhole(handle, stat);
+    if (bytes) return { bytes, stat };
+  }
+  return null;
+}
+
+// Streams the `stat.size` bytes of an open file, holding back the last piece until the file is
+// seen to be as it was when its headers went: else, or when it ends early, the connection is
+// closed, and the client sees a broken response rather than one that belies its headers.
+async function streamExactly(handle, stat, response) {
+  const size = Number(stat.size);
+  let sent = 0;
+  let gone = false;
+  response.on("close", () => (gone = true));
+  while (sent < size && !gone) {
+    const piece = Buffer.allocUnsafe(Math.min(1 << 16, size - sent));
+    const { bytesRead } = await handle.read(piece, 0, piece.length, sent);
+    if (bytesRead === 0 || (sent + bytesRead === size && !unchanged(stat, await handle.stat({ bigint: true })))) {
+      response.destroy();
+      return;
+    }
+    sent += bytesRead;
+    if (!response.write(piece.subarray(0, bytesRead)) && !gone)
+      await new Promise((resolve) => {
+        const on = () => {
+          response.off("drain", on);
+          response.off("close", on);
+          resolve();
+        };
+        response.on("drain", on);
+        response.on("close", on);
+      });
+  }
+  if (!gone) response.end();
+}
+
+// The tag of a file read whole names its bytes; that of a streamed one the file they come from.
+function etagOf(stat, encoding, bytes) {
+  if (bytes) return `"${createHash("sha256").update(bytes).digest("base64url").slice(0, 22)}"`;
+  const parts = [stat.size, stat.mtimeNs, stat.ctimeNs, stat.ino].map((n) => n.toString(16));
+  return `"${parts.join("-")}${encoding ? "-" + encoding : ""}"`;
 }
 
 // Whether the browser's copy, as its conditional headers describe it, is still this one.
@@ -88,7 +165,7 @@ function fresh(request, etag, stat) {
     });
   }
   const since = Date.parse(request.headers["if-modified-since"] || "");
-  return !Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since;
+  return !Number.isNaN(since) && Math.floor(Number(stat.mtimeMs) / 1000) * 1000 <= since;
 }
 
 async function answer(root, request, response) {
@@ -129,13 +206,24 @@ async function answer(root, request, response) {
   }
   if (chosen.handle !== plain.handle) await plain.handle.close();
 
-  const { handle, stat, encoding } = chosen;
-  const etag = etagOf(stat, encoding);
+  const { handle, encoding } = chosen;
+  let { stat } = chosen;
+  let bytes = null;
+  if (stat.size <= wholeLimit) {
+    const taken = await snapshot(handle, stat);
+    if (!taken) {
+      await handle.close();
+      response.writeHead(503, { "Retry-After": 1, "Content-Length": 0 }).end();
+      return;
+    }
+    ({ bytes, stat } = taken);
+  }
+  const etag = etagOf(stat, encoding, bytes);
   const headers = {
     "Content-Type": types[path.extname(file)] || "application/octet-stream",
     "Cache-Control": hashedName.test(path.basename(file)) ? "public, max-age=31536000, immutable" : "no-cache",
     ETag: etag,
-    "Last-Modified": new Date(stat.mtimeMs).toUTCString(),
+    "Last-Modified": new Date(Number(stat.mtimeMs)).toUTCString(),
     Vary: "Accept-Encoding",
     "X-Content-Type-Options": "nosniff",
   };
@@ -146,17 +234,20 @@ async function answer(root, request, response) {
     response.writeHead(304, { ETag, "Cache-Control": cache, "Last-Modified": modified, Vary }).end();
     return;
   }
-  headers["Content-Length"] = stat.size;
+  headers["Content-Length"] = bytes ? bytes.length : Number(stat.size);
   response.writeHead(200, headers);
-  if (request.method === "HEAD") {
+  if (request.method === "HEAD" || bytes) {
     await handle.close();
-    response.end();
+    response.end(request.method === "HEAD" ? undefined : bytes);
     return;
   }
-  const stream = handle.createReadStream({ start: 0 });
-  stream.on("error", () => response.destroy());
-  response.on("close", () => stream.destroy());
-  stream.pipe(response);
+  try {
+    await streamExactly(handle, stat, response);
+  } catch {
+    response.destroy();
+  } finally {
+    await handle.close();
+  }
 }
 
 export function serve(folder, port = 0) {
