@@ -55,7 +55,7 @@ int play(int argc, char** argv) {
         break;
     }
     // Before any folder or file is touched: without a display there is nothing to play in.
-    if (std::string reason; !platform::sdl::SdlHost::findDisplay(reason)) {
+    if (std::string reason; !platform::sdl::SdlHost::findDisplay(reason, app::kAppId)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, reason.c_str());
         return 1;
     }

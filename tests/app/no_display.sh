@@ -1,6 +1,7 @@
 #!/bin/sh
-# Without a display blockshift says so in one line and exits 1 before it makes or fills any
-# folder: the per-user folders stay as they were.
+# Without a display blockshift says so in one line, with the reason when DISPLAY names one it
+# cannot open, and exits 1 before it makes or fills any folder: the per-user folders stay as
+# they were.
 set -u
 game=$1
 home=$(mktemp -d)
@@ -16,6 +17,23 @@ for args in "" "--dir $home" "--record $home/new.run"; do
     [ "$(cat "$home.out")" = "blockshift: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)" ] ||
         fail "'$args' said: $(cat "$home.out")"
     [ -z "$(ls -A "$home")" ] || fail "'$args' made $(cd "$home" && find . -mindepth 1 | head -3)"
+done
+
+# A DISPLAY that names no display that can be opened: the system's reason, not SDL's "x11 not
+# available".
+dead=9000
+while [ -e "/tmp/.X11-unix/X$dead" ]; do dead=$((dead + 1)); done
+for case in ":$dead|the X display ':$dead' has no server (/tmp/.X11-unix/X$dead: No such file or directory)" \
+    "unix:$dead.0|the X display 'unix:$dead.0' has no server (/tmp/.X11-unix/X$dead: No such file or directory)" \
+    "nonsense|DISPLAY='nonsense' names no X display (HOST:NUMBER)"; do
+    display=${case%%|*}
+    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" \
+        DISPLAY="$display" "$game" >"$home.out" 2>&1
+    status=$?
+    [ "$status" -eq 1 ] || fail "DISPLAY=$display: status $status, not 1"
+    [ "$(cat "$home.out")" = "blockshift: no display to open a window on: ${case#*|}" ] ||
+        fail "DISPLAY=$display said: $(cat "$home.out")"
+    [ -z "$(ls -A "$home")" ] || fail "DISPLAY=$display made $(cd "$home" && find . -mindepth 1 | head -3)"
 done
 rm -f "$home.out"
 echo "ok"

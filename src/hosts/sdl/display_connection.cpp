@@ -6,9 +6,54 @@
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace blockshift::platform::sdl {
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
+std::string whyNoX11Display(const char* name) {
+    const std::string display = name ? name : "";
+    errno = 0;
+    if (Display* d = XOpenDisplay(display.c_str())) {
+        XCloseDisplay(d);
+        return {};
+    }
+    const int openError = errno;
+    // HOST:NUMBER[.SCREEN]; no host, or "unix", is this machine's socket of that number.
+    const std::size_t colon = display.rfind(':');
+    const std::string host = colon == std::string::npos ? "" : display.substr(0, colon);
+    const std::string number =
+        colon == std::string::npos ? "" : display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return "DISPLAY='" + display + "' names no X display (HOST:NUMBER)";
+    const std::string quoted = "the X display '" + display + "'";
+    if (host.empty() || host == "unix") {
+        const std::string path = "/tmp/.X11-unix/X" + number;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool connected =
+            fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        const int connectError = errno;
+        if (fd >= 0) ::close(fd);
+        if (!connected) return quoted + " has no server (" + path + ": " + std::strerror(connectError) + ")";
+        return quoted + " refused this program (is it allowed on that display? see XAUTHORITY)";
+    }
+    return "cannot reach " + quoted +
+           (openError != 0 ? std::string(" (") + std::strerror(openError) + ")" : std::string());
+}
+#else
+std::string whyNoX11Display(const char*) {
+    return {};
+}
+#endif
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(BLOCKSHIFT_XLIB)
 namespace {

@@ -7,11 +7,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct SDL_SysWMmsg;
 
 namespace blockshift::platform::sdl {
+
+// Why the X display `name` (DISPLAY's value) cannot be opened, in the system's words: what
+// connecting to its socket gives, or that it is no display's name. Empty when it opens after
+// all, or where this host has no Xlib.
+std::string whyNoX11Display(const char* name);
 
 class DisplayConnection {
   public:

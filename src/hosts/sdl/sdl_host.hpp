@@ -54,8 +54,9 @@ class SdlHost final : public Host {
   public:
     // Whether a window can be opened at all, asked before anything else is done; false with
     // the reason in one line. Only the display the environment names is tried, so no other
-    // window system's library speaks up first.
-    static bool findDisplay(std::string& reason);
+    // window system's library speaks up first. The display found stays open for create(),
+    // whose window goes to it; `appId` is its options' (SDL reads it as the display opens).
+    static bool findDisplay(std::string& reason, const std::string& appId = {});
 
     // Null, with a one-line reason, when there is no display to open a window on. Only one
     // host exists at a time: it owns SDL's video subsystem.

@@ -75,30 +75,40 @@ void SdlHost::Impl::closeHelp(HostEvents& sink) {
     resendInput = true;
 }
 
-bool SdlHost::findDisplay(std::string& reason) {
+namespace {
+// The hints SDL reads as its video starts.
+void beforeVideo(const std::string& appId) {
+    // On X11 the window's pixels then live in memory shared with the server, and a present
+    // sends only what changed; SDL would otherwise probe for a GL driver to draw them with.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    nameTheProgram(kName, appId);
+}
+} // namespace
+
+bool SdlHost::findDisplay(std::string& reason, const std::string& appId) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) beforeVideo(appId);
     return sdl::findDisplay(reason);
 }
 
 std::unique_ptr<SdlHost> SdlHost::create(std::string& reason, const WindowOptions& options) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    // The display findDisplay found, still open; else SDL's video starts here.
+    const bool found = takeFoundDisplay();
+    if (!found && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         reason = "the desktop window is already open";
         return nullptr;
     }
-    // On X11 the window's pixels then live in memory shared with the server, and a present
-    // sends only what changed; SDL would otherwise probe for a GL driver to draw them with.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    nameTheProgram(kName, options.appId);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        reason = std::string("no display to open a window on (") + SDL_GetError() + ")";
-        SDL_Quit();
-        return nullptr;
-    }
-    // Without a display SDL falls back to drivers that show nothing: a game nobody can see.
-    if (const char* driver = SDL_GetCurrentVideoDriver();
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        reason = "no display to open a window on";
-        SDL_Quit();
-        return nullptr;
+    if (!found) {
+        beforeVideo(options.appId);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            reason = whyNoDisplay();
+            SDL_Quit();
+            return nullptr;
+        }
+        if (!shows(SDL_GetCurrentVideoDriver())) {
+            reason = "no display to open a window on";
+            SDL_Quit();
+            return nullptr;
+        }
     }
     // Game controllers, hot-plugged: without them (no input devices to read) the keyboard and
     // the mouse play as before.

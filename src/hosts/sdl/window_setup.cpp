@@ -3,8 +3,28 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace blockshift::platform::sdl {
+
+namespace {
+// findDisplay's video subsystem, kept for the window.
+bool displayFound = false;
+} // namespace
+
+std::string whyNoDisplay() {
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) driver = chosen;
+    if (driver && std::strcmp(driver, "x11") == 0)
+        if (const std::string why = whyNoX11Display(std::getenv("DISPLAY")); !why.empty())
+            return "no display to open a window on: " + why;
+    return std::string("no display to open a window on (") + SDL_GetError() + ")";
+}
+
+bool shows(const char* driver) {
+    // Without a display SDL falls back to drivers that show nothing: a game nobody can see.
+    return !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
+}
 
 bool findDisplay(std::string& reason) {
     const auto set = [](const char* name) {
@@ -20,9 +40,26 @@ bool findDisplay(std::string& reason) {
         if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-    const bool found = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!found) reason = std::string("no display to open a window on (") + SDL_GetError() + ")";
-    SDL_Quit();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = whyNoDisplay();
+        SDL_Quit();
+        return false;
+    }
+    if (!shows(SDL_GetCurrentVideoDriver())) {
+        reason = "no display to open a window on";
+        SDL_Quit();
+        return false;
+    }
+    // The display stays open for the window. Closing it would clear the hints, so that SDL
+    // chose a driver anew, and an X server whose last client leaves resets, refusing the
+    // connections that come meanwhile.
+    displayFound = true;
+    return true;
+}
+
+bool takeFoundDisplay() {
+    const bool found = displayFound && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    displayFound = false;
     return found;
 }
 

@@ -11,8 +11,14 @@
 
 namespace blockshift::platform::sdl {
 
-// SdlHost::findDisplay.
+// SdlHost::findDisplay. On success SDL's video subsystem stays up, on the display found.
 bool findDisplay(std::string& reason);
+// Whether findDisplay left the display open for the window; true once.
+bool takeFoundDisplay();
+// The reason for a failed start of SDL's video: the system's, where it can be found.
+std::string whyNoDisplay();
+// Whether a video driver of SDL shows windows to anyone.
+bool shows(const char* driver);
 
 // Before SDL starts: the name SDL gives the program, and the class (X11) and app id (Wayland)
 // of its windows, unless the player has chosen one.
