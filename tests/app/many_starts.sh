@@ -5,6 +5,9 @@
 #   tests/app/many_starts.sh GAME   (starts an X server of its own)
 set -u
 game=$1
+# The sanitizer build's leak check knows what SDL's libraries leave behind (as in_xvfb.sh).
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../sdl" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 if [ "${2:-}" != --inside ]; then
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
     # No -noreset: a reset is what a second connection, between the check for a display and

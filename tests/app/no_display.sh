@@ -4,6 +4,9 @@
 # they were.
 set -u
 game=$1
+# The sanitizer build's leak check knows what SDL's libraries leave behind (as in_xvfb.sh).
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../sdl" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
