@@ -1,7 +1,8 @@
 // The scripted runner's parser and its player: any text is either refused with the line it
 // fails on, or gives actions in order that the player hands the PC at their refresh and tick,
 // the same whether the script was read whole or is read as it plays. A script that parses
-// still parses cut off at any byte, as a recording on a full disk is.
+// still parses cut off at any byte, as a recording on a full disk is; a check of it finds the
+// parse's error, or none when it stops short.
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -215,6 +216,26 @@ void checkCuts(const std::string& text) {
     }
 }
 
+// A check to the end finds what the parse finds (`error`, empty when it parses); one that stops
+// at a refresh or after some bytes finds that error or none, and reads no further than a line
+// past its bytes.
+void checkReaches(const std::string& text, const std::string& error) {
+    std::istringstream whole(text);
+    const run::ScriptCheck all = run::checkScript(whole);
+    check(all.whole && all.error == error, "a whole check and the parse disagree");
+    const std::uint64_t refreshes = text.empty() ? 0 : static_cast<unsigned char>(text[0]) % 8;
+    const std::uint64_t bytes = text.size() / 2;
+    for (const run::CheckReach reach : {run::CheckReach{refreshes}, run::CheckReach{.bytes = bytes}}) {
+        std::istringstream in(text);
+        const run::ScriptCheck part = run::checkScript(in, reach);
+        check(part.error.empty() || part.error == error, "a check that stops early finds another error");
+        const auto read = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+        check(reach.bytes == ~std::uint64_t{0} ||
+                  static_cast<std::uint64_t>(read) <= bytes + run::kMaxLineBytes + 1,
+              "a check reads past its bytes");
+    }
+}
+
 } // namespace
 } // namespace blockshift::fuzz
 
@@ -227,7 +248,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(text);
     run::Script script;
     std::string error;
-    if (!run::parseScript(in, script, error)) {
+    const bool parsed = run::parseScript(in, script, error);
+    checkReaches(text, error);
+    if (!parsed) {
         checkRefused(script, error, text);
         return 0;
     }
