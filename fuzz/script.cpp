@@ -225,10 +225,12 @@ void checkReaches(const std::string& text, const std::string& error) {
     check(all.whole && all.error == error, "a whole check and the parse disagree");
     const std::uint64_t refreshes = text.empty() ? 0 : static_cast<unsigned char>(text[0]) % 8;
     const std::uint64_t bytes = text.size() / 2;
-    for (const run::CheckReach reach : {run::CheckReach{refreshes}, run::CheckReach{.bytes = bytes}}) {
+    for (const run::CheckReach reach :
+         {run::CheckReach{refreshes}, run::CheckReach{.bytes = bytes}}) {
         std::istringstream in(text);
         const run::ScriptCheck part = run::checkScript(in, reach);
-        check(part.error.empty() || part.error == error, "a check that stops early finds another error");
+        check(part.error.empty() || part.error == error,
+              "a check that stops early finds another error");
         const auto read = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
         check(reach.bytes == ~std::uint64_t{0} ||
                   static_cast<std::uint64_t>(read) <= bytes + run::kMaxLineBytes + 1,

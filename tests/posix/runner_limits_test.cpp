@@ -48,8 +48,8 @@ TEST_F(SceneTest, RunnerCommandReadsALongScriptAsItPlays) {
 TEST_F(SceneTest, RunnerCommandStopsReadingWaitsAtItsRefreshLimit) {
     constexpr long kWaits = 64 << 20;
     const std::string command = "yes 'wait 1' | head -c " + std::to_string(kWaits) + " | { " +
-                                BLOCKSHIFT_RUN + " --max-refreshes 10 - > out.txt 2>&1; wc -c "
-                                                 "> left.txt; }";
+                                BLOCKSHIFT_RUN +
+                                " --max-refreshes 10 - > out.txt 2>&1; wc -c > left.txt; }";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(read("out.txt"), "running at refresh 10\n");
     // The runner reads its input in blocks of 64 KiB.

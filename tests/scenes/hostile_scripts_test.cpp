@@ -90,8 +90,7 @@ TEST_F(SceneTest, AnEndlessScriptIsReadOnlyAsFarAsTheRunGoes) {
         {"", "wait 1\n", 10, 11 * 7, 10, ""},
         {"# recorded\n", "wait 1\n# a comment\n\nwait 3 ticks\n", 100, 11 + 101 * 33, 100, ""},
         // After the game's end the runner looks a little way on for lines that did nothing.
-        {quit, "wait 1\n", 1'000'000, quit.size() + (run::kMaxIdleLines + 1) * 7, any,
-         ""},
+        {quit, "wait 1\n", 1'000'000, quit.size() + (run::kMaxIdleLines + 1) * 7, any, ""},
         {"", "#\n", 10, 65537 * 2, 0,
          "line 65537: more than 65536 lines in a row at refresh 0 with neither a command nor a "
          "wait that lets a refresh pass"},

@@ -145,14 +145,17 @@ TEST(RunScript, ACheckStopsAtItsReach) {
         const char* error;
     } cases[] = {
         {"", "wait 1\n", {100}, 101 * 7, false, ""},
-        {"# a recording\n", "wait 2 ticks\nwait 1\n# and so on\n", {100}, 14 + 101 * 32, false,
-         ""},
+        {"# a recording\n", "wait 2 ticks\nwait 1\n# and so on\n", {100}, 14 + 101 * 32, false, ""},
         {"key k\nwait 50\n", "wait 1\n", {.bytes = 1000}, 1000 + 7, false, ""},
         {"wait 1\nwait 2\n", "", {10, 1000}, 14, true, ""},
         {"wait 1\nfrobnicate\n", "wait 1\n", {1}, 18, true, "line 2: unknown command"},
         // A bad line past the limit is none of the run's business.
         {"wait 2\nfrobnicate\n", "wait 1\n", {1}, 18, false, ""},
-        {"", "# nothing but comments\n\nwait 0\n", {}, (65537 / 3 + 1) * 31, true,
+        {"",
+         "# nothing but comments\n\nwait 0\n",
+         {},
+         (65537 / 3 + 1) * 31,
+         true,
          "line 65537: more than 65536 lines in a row at refresh 0 with neither a command nor a "
          "wait that lets a refresh pass"},
     };

@@ -29,7 +29,9 @@ std::string whyNoX11Display(const char* name) {
     const std::size_t colon = display.rfind(':');
     const std::string host = colon == std::string::npos ? "" : display.substr(0, colon);
     const std::string number =
-        colon == std::string::npos ? "" : display.substr(colon + 1, display.find('.', colon) - colon - 1);
+        colon == std::string::npos
+            ? ""
+            : display.substr(colon + 1, display.find('.', colon) - colon - 1);
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
         return "DISPLAY='" + display + "' names no X display (HOST:NUMBER)";
     const std::string quoted = "the X display '" + display + "'";
@@ -39,11 +41,12 @@ std::string whyNoX11Display(const char* name) {
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool connected =
-            fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        const bool connected = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address),
+                                                    sizeof address) == 0;
         const int connectError = errno;
         if (fd >= 0) ::close(fd);
-        if (!connected) return quoted + " has no server (" + path + ": " + std::strerror(connectError) + ")";
+        if (!connected)
+            return quoted + " has no server (" + path + ": " + std::strerror(connectError) + ")";
         return quoted + " refused this program (is it allowed on that display? see XAUTHORITY)";
     }
     return "cannot reach " + quoted +
