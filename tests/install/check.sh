@@ -116,15 +116,22 @@ for program in games/blockshift bin/blockshift-run bin/blockshift-picture; do
   grep -q "^$program: " "$work/stderr" || fail "$program: no line naming the fault"
 done
 
-# First start of the installed game. It finds no display (SDL's dummy driver) and ends, but
-# only after it has made the per-user folder and copied the pictures into it.
+# Without a display (SDL's dummy driver) the installed game ends at once and touches nothing.
 data=$work/data
-mkdir -p "$data/blockshift"
-printf 'repainted' >"$data/blockshift/qwins.vga"
 status=0
 XDG_DATA_HOME=$data SDL_VIDEODRIVER=dummy "$root/usr/games/blockshift" 2>"$work/stderr" || status=$?
 [ $status -eq 1 ] && grep -q "no display" "$work/stderr" ||
   fail "the game without a display: status $status, $(cat "$work/stderr")"
+[ ! -e "$data" ] || fail "the game without a display made $data"
+# Its first start on a display makes the per-user folder and copies the pictures into it; the
+# window is closed (SIGTERM, as a desktop's session end) once the game's window is there.
+mkdir -p "$data/blockshift"
+printf 'repainted' >"$data/blockshift/qwins.vga"
+XDG_DATA_HOME=$data XDG_CONFIG_HOME=$work/config "$source/tests/sdl/in_xvfb.sh" sh -c '
+  "$1" & game=$!
+  for _ in $(seq 100); do [ -e "$2/blockshift/qtiles.vga" ] && break; sleep 0.1; done
+  sleep 0.5; kill -TERM "$game"; wait "$game"' sh "$root/usr/games/blockshift" "$data" \
+  >"$work/first-start.log" 2>&1 || fail "the first start on a display: $(cat "$work/first-start.log")"
 for picture in qtiles qlevel1 qlevel2 qlevel3 qlevel4; do
   cmp -s "$data/blockshift/$picture.vga" "$root/usr/share/blockshift/$picture.vga" ||
     fail "$picture.vga was not copied into the per-user folder"
