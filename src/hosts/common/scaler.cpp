@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-namespace blockshift::platform::sdl {
+namespace blockshift::platform {
 
 namespace {
 
@@ -193,4 +193,4 @@ void Scaler::draw(const FrameBuffer& frame, const std::array<std::uint32_t, 256>
     }
 }
 
-} // namespace blockshift::platform::sdl
+} // namespace blockshift::platform

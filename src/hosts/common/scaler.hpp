@@ -18,7 +18,7 @@
 #include "pc/frame.hpp"
 #include "hosts/common/letterbox.hpp"
 
-namespace blockshift::platform::sdl {
+namespace blockshift::platform {
 
 // Screen pixels x0..x1, y0..y1, bounds included.
 struct ScreenRect {
@@ -76,4 +76,4 @@ class Scaler {
     mutable int lineRow_[2] = {-1, -1};
 };
 
-} // namespace blockshift::platform::sdl
+} // namespace blockshift::platform

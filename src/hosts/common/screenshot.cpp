@@ -4,7 +4,7 @@
 
 #include "hosts/common/png_io.hpp"
 
-namespace blockshift::platform::sdl {
+namespace blockshift::platform {
 
 std::string screenshotName(const std::tm& local) {
     char buf[64];
@@ -43,4 +43,4 @@ Screenshot takeScreenshot(const std::filesystem::path& directory, const std::tm&
     return shot;
 }
 
-} // namespace blockshift::platform::sdl
+} // namespace blockshift::platform

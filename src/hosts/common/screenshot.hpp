@@ -6,7 +6,7 @@
 
 #include "pc/host.hpp"
 
-namespace blockshift::platform::sdl {
+namespace blockshift::platform {
 
 // "blockshift-YYYYMMDD-HHMMSS.png" for a local time.
 std::string screenshotName(const std::tm& local);
@@ -30,4 +30,4 @@ Screenshot takeScreenshot(const std::filesystem::path& directory, const std::tm&
                           const FrameBuffer& frame, const DacPalette& palette,
                           const char* program, std::string& notice);
 
-} // namespace blockshift::platform::sdl
+} // namespace blockshift::platform

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace blockshift::platform::sdl {
+namespace blockshift::platform {
 
 class WindowTitle {
   public:
@@ -31,4 +31,4 @@ class WindowTitle {
     std::string hint_;
 };
 
-} // namespace blockshift::platform::sdl
+} // namespace blockshift::platform

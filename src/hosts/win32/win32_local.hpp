@@ -25,11 +25,6 @@
 
 namespace blockshift::platform::win32 {
 
-using sdl::Changes;
-using sdl::Scaler;
-using sdl::ScreenRect;
-using sdl::WindowTitle;
-
 constexpr int kWidth = static_cast<int>(kScreenWidth);
 constexpr int kHeight = static_cast<int>(kScreenHeight);
 // How long the window may stay hidden while the program shows only black.

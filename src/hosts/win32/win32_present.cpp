@@ -139,7 +139,7 @@ void Win32Host::present(const Frame& frame) {
             m.palette = frame.palette();
             m.redrawAll = true;
         } else if (!m.redrawAll) {
-            rects = sdl::changedRects(changes);
+            rects = changedRects(changes);
         }
     }
     if (m.redrawAll || rects.count > 0 || !m.mapped) m.show(rects, &changes);
@@ -159,8 +159,8 @@ std::filesystem::path Win32Host::saveScreenshot() {
     std::tm local{};
     localtime_s(&local, &t);
     std::string notice;
-    const sdl::Screenshot shot = sdl::takeScreenshot(m.directory, local, m.help.game(m.frame),
-                                                     m.palette, kName, notice);
+    const Screenshot shot =
+        takeScreenshot(m.directory, local, m.help.game(m.frame), m.palette, kName, notice);
     m.title.say(notice, now(), kNoticeTime);
     m.updateTitle(now());
     return shot.file;
